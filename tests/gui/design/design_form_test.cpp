@@ -1,0 +1,190 @@
+// The design check window on the offscreen platform: a sweep of the sand
+// wall that keeps the event loop turning while it runs, the table, the
+// graphs and the recommended length against the command-line tool's own
+// CSV, applying the length after the question, and Cancel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "DesignCheckForm.h"
+#include "ProgramData.h"
+#include "golden.h"
+
+namespace ramvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(RAMVEX_SOURCE_DIR) / "examples";
+const fs::path kBin = fs::path(RAMVEX_BINARY_DIR) / "bin";
+
+class DesignForm : public test::ScratchDirTest {
+ protected:
+  void SetUp() override {
+    fs::copy_file(kExamples / "sand_generated.rv5d", scratch_.path() / "sand.rv5d");
+    project.NewProject();
+    project.OpenProject(scratch_.path() / "sand.rv5d");
+    form = std::make_unique<TDesignCheckForm>(project);
+    form->SetToolPath(QString::fromStdString((kBin / "ramvex-design").string()));
+  }
+  // Waits for the study's end, counting the timer ticks the event loop
+  // delivered meanwhile.
+  bool WaitForStudy(int& ticks, int timeoutMs = 60000) {
+    QSignalSpy finished(form.get(), &TDesignCheckForm::StudyFinished);
+    QTimer timer;
+    ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    while (finished.isEmpty() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !finished.isEmpty() && finished.first().first().toBool();
+  }
+
+  std::unique_ptr<TProjectTables> tables = CreateProjectTables();
+  TProgramData project{*tables};
+  std::unique_ptr<TDesignCheckForm> form;
+};
+
+TEST_F(DesignForm, SweepShowsTheToolsRowsAndRecommendsTheCriticalLength) {
+  form->SetSweep(20, 30, 5);
+  form->SetJobs(2);
+  form->show();
+  form->RunClick();
+  EXPECT_TRUE(form->Running());
+  const fs::path work = form->WorkFolder().toStdString();
+  int ticks = 0;
+  ASSERT_TRUE(WaitForStudy(ticks)) << form->StatusText().toStdString();
+  // The window kept handling events while the runs went on.
+  EXPECT_GT(ticks, 3);
+  EXPECT_FALSE(fs::exists(work));
+
+  // The same study by the command-line tool, read from its CSV.
+  const std::string command = "cd '" + scratch_.path().string() + "' && '" + (kBin / "ramvex-design").string() +
+                              "' length --from 20 --to 30 --step 5 --csv tool.csv sand.rv5d >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(scratch_.path() / "tool.csv", std::ios::binary);
+  int units = 0;
+  const std::vector<TCaseResult> tool = ReadCasesCsv(in, units);
+  ASSERT_EQ(form->Cases().size(), tool.size());
+  const QTableWidget& table = form->Table();
+  ASSERT_EQ(table.rowCount(), 3);
+  for (size_t k = 0; k < tool.size(); ++k) {
+    EXPECT_EQ(form->Cases()[k].TopDeflection, tool[k].TopDeflection);
+    EXPECT_EQ(table.item(static_cast<int>(k), 0)->text().toStdString(), NumberText(tool[k].Length, 6));
+    EXPECT_EQ(table.item(static_cast<int>(k), 2)->text().toStdString(), NumberText(tool[k].TopDeflection));
+  }
+  // 20 ft: 3.22 in, 25 ft: 1.269 in (6 % off), 30 ft: 1.354 in: only the
+  // longest wall is within 5 % of itself.
+  EXPECT_EQ(form->Recommended(), 2);
+  EXPECT_TRUE(form->VerdictText().contains("Recommended length: 30 ft")) << form->VerdictText().toStdString();
+
+  // Both graphs carry a point per length and the recommended length's line.
+  const TGraphPlot& deflection = form->Graph().Deflection();
+  ASSERT_EQ(deflection.CurveCount(), 2);
+  EXPECT_EQ(deflection.Curve(TCurveList::Panel1, 0).PointCount(), 3);
+  EXPECT_EQ(deflection.Curve(TCurveList::Panel1, 1).Points[0].X, 30);
+  EXPECT_EQ(form->Graph().Moment().Curve(TCurveList::Panel1, 0).Points[1].Y,
+            static_cast<long double>(tool[1].Moment.Value));
+
+  if (const char* shot = std::getenv("RAMVEX_DESIGN_SCREENSHOT")) form->grab().save(shot);
+}
+
+TEST_F(DesignForm, ApplyAsksFirstAndRewritesTheProject) {
+  // With a tolerance of 50 % the 25 ft wall is the critical one (the 20 ft
+  // wall's 3.22 in is far from 1.27 in).
+  form->SetSweep(20, 25, 5, 0, 50);
+  form->RunClick();
+  int ticks = 0;
+  ASSERT_TRUE(WaitForStudy(ticks)) << form->StatusText().toStdString();
+  ASSERT_EQ(form->Recommended(), 1);
+  QString asked;
+  form->SetAsk([&](const QString& q) {
+    asked = q;
+    return false;
+  });
+  QSignalSpy changed(form.get(), &TDesignCheckForm::ProjectChanged);
+  EXPECT_FALSE(form->ApplyClick());
+  EXPECT_EQ(asked.toStdString(), "Change the wall length of the project from 30 ft to 25 ft (50 increments)?");
+  EXPECT_EQ(project.IncrementCount, 60);
+  form->SetAsk([](const QString&) { return true; });
+  EXPECT_TRUE(form->ApplyClick());
+  EXPECT_EQ(project.IncrementCount, 50);
+  EXPECT_EQ(tables->PileSect->Int(1, 0), 50);
+  EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(DesignForm, CancelStopsTheRunsAndRemovesTheFolder) {
+  form->SetSweep(20, 150, 0.5);
+  form->SetJobs(2);
+  form->RunClick();
+  const fs::path work = form->WorkFolder().toStdString();
+  // Cancel once the tool has made its own folder and started cases.
+  QElapsedTimer clock;
+  clock.start();
+  auto started = [&] {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(work, ec)) {
+      if (e.path().filename() == "run.err") return true;
+    }
+    return false;
+  };
+  while (!started() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(started());
+  QSignalSpy finished(form.get(), &TDesignCheckForm::StudyFinished);
+  form->CancelClick();
+  while (finished.isEmpty() && clock.elapsed() < 40000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_FALSE(finished.first().first().toBool());
+  EXPECT_EQ(form->StatusText().toStdString(), "Cancelled.");
+  EXPECT_FALSE(form->Running());
+  EXPECT_FALSE(fs::exists(work));
+  // No process still works in the study's folder.
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream cmd(entry.path() / "cmdline", std::ios::binary);
+    std::string line((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+    for (char& ch : line) {
+      if (ch == '\0') ch = ' ';
+    }
+    EXPECT_EQ(line.find(work.string()), std::string::npos) << entry.path() << ": " << line;
+  }
+}
+
+TEST_F(DesignForm, AMissingProgramIsReportedNotRun) {
+  form->SetToolPath(QString::fromStdString((scratch_.path() / "no-such-program").string()));
+  form->SetStudy(TDesignCheckForm::kMesh);
+  form->RunClick();
+  int ticks = 0;
+  EXPECT_FALSE(WaitForStudy(ticks, 10000));
+  EXPECT_TRUE(form->StatusText().startsWith("The design program cannot be started")) << form->StatusText().toStdString();
+  EXPECT_FALSE(form->Running());
+}
+
+}  // namespace
+}  // namespace ramvex
+
+int main(int argc, char** argv) {
+  // Qt takes the locale from the environment when it starts; the program's
+  // numbers do not depend on it, but the process keeps the one it had.
+  const std::string locale = std::setlocale(LC_ALL, nullptr);
+  // The window is never shown on a screen; listing the tests at build time
+  // has no display either.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  std::setlocale(LC_ALL, locale.c_str());
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

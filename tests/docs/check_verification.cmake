@@ -1,15 +1,12 @@
-# Analyses the verification cases (and the mesh checks) again and checks that every reference,
+# Analyses the verification cases (the balances and the mesh checks) again and checks that every reference,
 # program number and difference it tabulates is printed in the technical
 # manual: a document built from older results, or a program that changed,
 # fails here.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(mesh)
-if(DESIGN)
-  string(REPLACE "," ";" examples "${EXAMPLES}")
-  set(mesh ${DESIGN} ${examples})
-endif()
-execute_process(COMMAND ${DOCS} verify ${RUNNER} ${WORK}/cases ${WORK}/verification.md ${mesh} RESULT_VARIABLE rc)
+string(REPLACE "," ";" verify_args "${VERIFY_ARGS}")
+execute_process(COMMAND ${DOCS} verify ${RUNNER} ${WORK}/cases ${WORK}/verification.md ${verify_args}
+                RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the verification cases do not agree with their references (status ${rc})")
 endif()

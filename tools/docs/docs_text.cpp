@@ -1,0 +1,81 @@
+#include "docs_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <cmath>
+#include <cstdio>
+
+namespace ramvex::docs {
+
+QString ReadText(const QString& path, bool* ok) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    *ok = false;
+    return {};
+  }
+  return QString::fromUtf8(f.readAll());
+}
+
+bool WriteText(const QString& path, const QString& text) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return f.write(text.toUtf8()) >= 0;
+}
+
+QString Num(double v, int digits) {
+  // Large values are written out in full (1870800, not 1.8708e+06), as an
+  // engineer reads a force or a moment; the digits beyond `digits` are
+  // rounded to zeros.
+  const double magnitude = std::fabs(v);
+  if (std::isfinite(v) && magnitude >= 1e5 && magnitude < 1e12) {
+    const double unit = std::pow(10.0, std::floor(std::log10(magnitude)) - digits + 1);
+    return QString::number(std::round(v / unit) * unit, 'f', 0);
+  }
+  return QString::number(v, 'g', digits);
+}
+
+QString Percent(double fraction) {
+  // No "-0.00 %": a residual that rounds to zero has no sign.
+  const QString text = QString::number(100 * fraction, 'f', 2);
+  return text == "-0.00" ? QString("0.00") : text;
+}
+
+void WriteComparisonHeader(QTextStream& s) {
+  s << "| quantity | reference formula | reference | program | difference | tolerance |\n"
+    << "|---|---|---|---|---|---|\n";
+}
+
+bool WriteComparisonRow(QTextStream& s, const QString& quantity, const QString& formula, double reference,
+                        double program, double tolerance) {
+  const double diff = (program - reference) / reference;
+  const bool ok = std::fabs(diff) <= tolerance;
+  s << "| " << quantity << " | " << formula << " | " << Num(reference) << " | " << Num(program) << " | "
+    << Percent(diff) << " % | " << QString::number(100 * tolerance, 'f', 1) << " % |\n";
+  if (!ok)
+    std::fprintf(stderr, "%s: program %g, reference %g, beyond %g %%\n", qPrintable(quantity), program, reference,
+                 100 * tolerance);
+  return ok;
+}
+
+QString CaseFolder(const QString& work, const QString& name) { return QDir(work).filePath(name); }
+
+int RunCase(const QString& runner, const QString& work, const QString& name, const QString& dataFile,
+            const QStringList& options, bool quiet) {
+  const QString data = QDir(work).filePath(name + ".rv5d");
+  const QString outDir = CaseFolder(work, name);
+  if (!QDir().mkpath(outDir)) return -1;
+  if (!WriteText(data, QString(dataFile).replace("\n", "\r\n"))) return -1;
+  QProcess run;
+  if (quiet)
+    run.setStandardErrorFile(QProcess::nullDevice());
+  else
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  run.setStandardOutputFile(QProcess::nullDevice());
+  run.start(runner, QStringList(options) << "-o" << outDir << data);
+  if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit) return -1;
+  return run.exitCode();
+}
+
+}  // namespace ramvex::docs

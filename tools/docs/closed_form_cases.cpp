@@ -18,10 +18,6 @@ namespace {
 // Each case writes its own data file, so the numbers of the problem are
 // stated once, here, and printed in the chapter.
 
-struct TNodeResult {
-  double Depth = 0, Deflection = 0, Slope = 0, Moment = 0, Shear = 0, Reaction = 0;
-};
-
 struct TCheck {
   QString Quantity;
   QString Formula;
@@ -143,34 +139,6 @@ TCase ElasticFoundation() {
   return c;
 }
 
-// Reads NAME-results.csv: one row per node and problem, the numbers in the
-// last six columns (the problem's title comes first and may be quoted);
-// forces in kips are turned into pounds. The first problem's rows only.
-bool ReadResults(const QString& path, std::vector<TNodeResult>* rows) {
-  bool ok = true;
-  const QString text = ReadText(path, &ok);
-  if (!ok) return false;
-  const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
-  if (lines.size() < 2) return false;
-  const QStringList header = lines.front().split(',');
-  if (header.size() < 7) return false;
-  double scale[6];
-  for (int k = 0; k < 6; ++k) scale[k] = header[header.size() - 6 + k].contains("kips") ? 1000.0 : 1.0;
-  QString firstProblem;
-  for (int i = 1; i < lines.size(); ++i) {
-    const QStringList f = lines[i].split(',');
-    if (f.size() < 7) continue;
-    const QString problem = f.mid(0, f.size() - 6).join(',');
-    if (firstProblem.isEmpty()) firstProblem = problem;
-    if (problem != firstProblem) break;
-    TNodeResult r;
-    double* dest[6] = {&r.Depth, &r.Deflection, &r.Slope, &r.Moment, &r.Shear, &r.Reaction};
-    for (int k = 0; k < 6; ++k) *dest[k] = f[f.size() - 6 + k].trimmed().toDouble() * scale[k];
-    rows->push_back(r);
-  }
-  return !rows->empty();
-}
-
 }  // namespace
 
 int WriteClosedFormCases(const QString& runner, const QString& work, QTextStream& s) {
@@ -182,7 +150,7 @@ int WriteClosedFormCases(const QString& runner, const QString& work, QTextStream
       return -1;
     }
     std::vector<TNodeResult> rows;
-    if (!ReadResults(QDir(CaseFolder(work, c.Name)).filePath(c.Name + "-results.csv"), &rows)) {
+    if (!ReadResultsCsv(QDir(CaseFolder(work, c.Name)).filePath(c.Name + "-results.csv"), &rows)) {
       std::fprintf(stderr, "cannot read the results of %s\n", qPrintable(c.Name));
       return -1;
     }

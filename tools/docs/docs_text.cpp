@@ -42,6 +42,38 @@ QString Percent(double fraction) {
   return text == "-0.00" ? QString("0.00") : text;
 }
 
+bool ReadResultsCsv(const QString& path, std::vector<TNodeResult>* rows) {
+  bool ok = true;
+  const QStringList lines = ReadText(path, &ok).split('\n', Qt::SkipEmptyParts);
+  if (!ok || lines.size() < 2) return false;
+  const QStringList header = lines.front().split(',');
+  if (header.size() < 7) return false;
+  const qsizetype first = header.size() - 6;
+  double scale[6];
+  for (int k = 0; k < 6; ++k) {
+    const QString& name = header[first + k];
+    scale[k] = name.contains("(ft)") ? 12.0 : name.contains("kips") ? 1000.0 : 1.0;
+  }
+  QString firstProblem;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QStringList f = lines[i].split(',');
+    if (f.size() < header.size()) return false;
+    const qsizetype at = f.size() - 6;
+    const QString problem = f.mid(0, at).join(',');
+    if (i == 1) firstProblem = problem;
+    if (problem != firstProblem) break;
+    TNodeResult r;
+    double* dest[6] = {&r.Depth, &r.Deflection, &r.Slope, &r.Moment, &r.Shear, &r.Reaction};
+    for (int k = 0; k < 6; ++k) {
+      bool good = false;
+      *dest[k] = f[at + k].trimmed().toDouble(&good) * scale[k];
+      if (!good) return false;
+    }
+    rows->push_back(r);
+  }
+  return !rows->empty();
+}
+
 void WriteComparisonHeader(QTextStream& s) {
   s << "| quantity | reference formula | reference | program | difference | tolerance |\n"
     << "|---|---|---|---|---|---|\n";

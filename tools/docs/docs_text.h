@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <vector>
+
 namespace ramvex::docs {
 
 // The whole file as UTF-8 text; *ok is set false when it cannot be read.
@@ -18,6 +20,17 @@ bool WriteText(const QString& path, const QString& text);
 QString Num(double v, int digits = 5);
 // A fraction as a percentage with two decimals, without the % sign.
 QString Percent(double fraction);
+
+// One node of a run's NAME-results.csv, in inches and pounds.
+struct TNodeResult {
+  double Depth = 0, Deflection = 0, Slope = 0, Moment = 0, Shear = 0, Reaction = 0;
+};
+
+// The first problem's nodes of NAME-results.csv.  The numbers are the last
+// six columns (the problem's title comes first and may itself hold commas);
+// depths in feet become inches and forces in kips pounds.  False when the
+// file cannot be read or a number is not one.
+bool ReadResultsCsv(const QString& path, std::vector<TNodeResult>* rows);
 
 // A table of program numbers beside their references, in the layout the
 // documents' test reads: the third to fifth cells are the reference, the

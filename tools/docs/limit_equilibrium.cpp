@@ -215,43 +215,11 @@ QString WallData(const QString& title, int n, bool anchored, int curveStep) {
   return text;
 }
 
-struct TNode {
-  double Depth = 0, Deflection = 0, Moment = 0;  // in, in, lb-in
-};
-
-// NAME-results.csv of a one-problem run: the numbers are the last six
-// columns (depth, deflection, slope, moment, shear, net reaction); feet and
-// kips are turned into inches and pounds.
-bool ReadNodes(const QString& path, std::vector<TNode>* nodes) {
-  bool ok = true;
-  const QStringList lines = ReadText(path, &ok).split('\n', Qt::SkipEmptyParts);
-  if (!ok || lines.size() < 2) return false;
-  const QStringList header = lines.front().split(',');
-  if (header.size() < 7) return false;
-  const qsizetype first = header.size() - 6;
-  const double depthScale = header[first].contains("(ft)") ? 12.0 : 1.0;
-  const double momentScale = header[first + 3].contains("kips") ? 1000.0 : 1.0;
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    // The title in the first column may itself hold commas.
-    const QStringList f = lines[i].split(',');
-    if (f.size() < header.size()) return false;
-    const qsizetype at = f.size() - 6;
-    TNode node;
-    bool a = false, b = false, c = false;
-    node.Depth = f[at].trimmed().toDouble(&a) * depthScale;
-    node.Deflection = f[at + 1].trimmed().toDouble(&b);
-    node.Moment = f[at + 3].trimmed().toDouble(&c) * momentScale;
-    if (!a || !b || !c) return false;
-    nodes->push_back(node);
-  }
-  return !nodes->empty();
-}
-
 struct TRun {
   bool Read = false;  // ran and was read; false for a failed run or an error stop
   bool Closed = false;
   TReportProblem Problem;
-  std::vector<TNode> Nodes;
+  std::vector<TNodeResult> Nodes;
 };
 
 TRun Analyse(const QString& runner, const QString& work, const QString& name, const QString& data) {
@@ -266,7 +234,7 @@ TRun Analyse(const QString& runner, const QString& work, const QString& name, co
   if (outcome == TOutcome::ErrorStop) return run;
   run.Closed = outcome == TOutcome::Closed && report.AllClosed();
   if (run.Closed != (status == 0)) return run;
-  if (run.Closed && !ReadNodes(folder.filePath(name + "-results.csv"), &run.Nodes)) return run;
+  if (run.Closed && !ReadResultsCsv(folder.filePath(name + "-results.csv"), &run.Nodes)) return run;
   run.Problem = report.Problems.front();
   run.Read = true;
   return run;
@@ -308,15 +276,15 @@ bool FindShortest(const QString& runner, const QString& work, const QString& bas
   return true;
 }
 
-double LargestMoment(const std::vector<TNode>& nodes) {
+double LargestMoment(const std::vector<TNodeResult>& nodes) {
   double m = 0;
-  for (const TNode& n : nodes) m = std::max(m, std::fabs(n.Moment));
+  for (const TNodeResult& n : nodes) m = std::max(m, std::fabs(n.Moment));
   return m;
 }
 
-double LargestMomentDepth(const std::vector<TNode>& nodes) {
+double LargestMomentDepth(const std::vector<TNodeResult>& nodes) {
   double m = -1, z = 0;
-  for (const TNode& n : nodes)
+  for (const TNodeResult& n : nodes)
     if (std::fabs(n.Moment) > m) {
       m = std::fabs(n.Moment);
       z = n.Depth;
@@ -324,25 +292,25 @@ double LargestMomentDepth(const std::vector<TNode>& nodes) {
   return z;
 }
 
-double LargestDeflection(const std::vector<TNode>& nodes) {
+double LargestDeflection(const std::vector<TNodeResult>& nodes) {
   double y = 0;
-  for (const TNode& n : nodes) y = std::max(y, std::fabs(n.Deflection));
+  for (const TNodeResult& n : nodes) y = std::max(y, std::fabs(n.Deflection));
   return y;
 }
 
 // Depth below the excavation where the deflection first turns from toward
 // the excavation to toward the backfill; -1 when it does not.
-double ZeroDeflectionDepth(const std::vector<TNode>& nodes) {
+double ZeroDeflectionDepth(const std::vector<TNodeResult>& nodes) {
   for (size_t k = 0; k + 1 < nodes.size(); ++k) {
-    const TNode &a = nodes[k], &b = nodes[k + 1];
+    const TNodeResult &a = nodes[k], &b = nodes[k + 1];
     if (a.Depth < kFreeHeight || a.Deflection <= 0 || b.Deflection > 0) continue;
     return a.Depth + (b.Depth - a.Depth) * a.Deflection / (a.Deflection - b.Deflection) - kFreeHeight;
   }
   return -1;
 }
 
-bool DeflectionAt(const std::vector<TNode>& nodes, double depth, double* y) {
-  for (const TNode& n : nodes)
+bool DeflectionAt(const std::vector<TNodeResult>& nodes, double depth, double* y) {
+  for (const TNodeResult& n : nodes)
     if (std::fabs(n.Depth - depth) < 1e-3 * kIncrement) {
       *y = n.Deflection;
       return true;

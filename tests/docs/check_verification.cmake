@@ -29,10 +29,16 @@ foreach(row ${rows})
   if(NOT first MATCHES "^\\| *-?[0-9]")
     continue()  # a header row
   endif()
-  foreach(i 2 3 4)
+  # Every number from the third cell on (the last match is the row's
+  # closing bar).
+  math(EXPR last "${n} - 2")
+  foreach(i RANGE 2 ${last})
     list(GET cells ${i} cell)
     string(REGEX REPLACE "^\\| *" "" cell "${cell}")
     string(STRIP "${cell}" cell)
+    if(NOT cell MATCHES "^-?[0-9]")
+      continue()
+    endif()
     string(FIND "${text}" " ${cell} " at)
     if(at LESS 0)
       message(SEND_ERROR "\"${cell}\" of the row \"${row}\" is not in the technical manual")

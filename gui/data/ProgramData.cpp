@@ -220,17 +220,27 @@ void TProgramData::DeriveOptions(bool longTerm) {
   if (!ApplyRestraints) tables_->SoilLayer->SetRowCount(0);
   if (!ApplyExternalPYCurves) tables_->PYCurves2->SetRowCount(0);
   if (!ApplyPYModification) tables_->PYMod->SetRowCount(0);
-  int mode = longTerm ? 2 : EarthPressureMode;
-  if (UserEarthPressure) {
-    EarthPressureOption = 1;
-    GeneratedEarthPressure = false;
-  } else {
-    EarthPressureOption = GeneratePYCurves ? mode : 0;
-    if (GeneratedEarthPressure) EarthPressureOption = mode;
-  }
+  EarthPressureOption = DerivedEarthPressureOption(longTerm);
+  if (UserEarthPressure) GeneratedEarthPressure = false;
   PYOption = GeneratePYCurves ? 2 : (ApplyExternalPYCurves ? 1 : 0);
   MEICurveCount = ApplyEICurves ? tables_->MEICurves2->RowCount() : 0;
   TiebackCount = ApplyTiebacks ? tables_->TiebackTable1->RowCount() : 0;
+}
+
+int TProgramData::DerivedEarthPressureOption(bool longTerm) const {
+  if (UserEarthPressure) return 1;
+  const int mode = longTerm ? 2 : EarthPressureMode;
+  return GeneratePYCurves || GeneratedEarthPressure ? mode : 0;
+}
+
+bool TProgramData::SetEarthPressureMode(int mode) {
+  const bool changed = EarthPressureMode != mode || UserEarthPressure != (mode == 1) ||
+                       GeneratedEarthPressure != (mode > 1);
+  EarthPressureMode = mode;
+  UserEarthPressure = mode == 1;
+  GeneratedEarthPressure = mode > 1;
+  if (changed) Modified = true;
+  return changed;
 }
 
 std::string TProgramData::ProblemText(bool longTerm, int stage) {

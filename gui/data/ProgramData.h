@@ -82,6 +82,14 @@ class TProgramData {
   // Defaults, every table at its MinRows, unit system 1.
   void NewProject();
   void DeriveOptions(bool longTerm);
+  // The earth-pressure option the data file carries for the current
+  // choices: 0 none, 1 the user's table, 2 or 3 generated.
+  int DerivedEarthPressureOption(bool longTerm) const;
+  // The choice of the Earth-Pressure Options menu (1 to 3).  Choosing a
+  // generated distribution asks for it whether or not the p-y curves are
+  // generated too: without this a wall whose curves are typed in would be
+  // analysed without any earth pressure.  Returns whether anything changed.
+  bool SetEarthPressureMode(int mode);
 
   // Text of one problem, without the continuation record.
   std::string ProblemText(bool longTerm, int stage = 0);

@@ -1035,9 +1035,8 @@ void TMainForm::SetUnits(int system) {
 }
 
 void TMainForm::SetEarthPressureMode(int mode) {
-  if (data_->EarthPressureMode != mode) data_->Modified = true;
-  data_->EarthPressureMode = mode;
-  data_->UserEarthPressure = mode == 1;
+  // A generated distribution enables the soil-layer dialogs.
+  if (data_->SetEarthPressureMode(mode)) RefreshDialogs();
 }
 
 void TMainForm::ShowStageDialog(bool modal) {

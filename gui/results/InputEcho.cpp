@@ -22,9 +22,18 @@ std::string UnitSystemText(int system) {
 const char* YesNo(bool v) { return v ? "yes" : "no"; }
 
 const char* EarthPressureText(const TProgramData& p) {
-  if (p.UserEarthPressure) return "user-specified distribution";
-  if (!p.GeneratedEarthPressure) return "none";
-  return p.EarthPressureMode == 3 ? "generated, trapezoidal (anchored wall)" : "generated, triangular";
+  // What the data file carries, not the menu's flags alone: a new project
+  // generates the triangular distribution before any file is read.
+  switch (p.DerivedEarthPressureOption(false)) {
+    case 1:
+      return "user-specified distribution";
+    case 2:
+      return "generated, triangular";
+    case 3:
+      return "generated, trapezoidal (anchored wall)";
+    default:
+      return "none";
+  }
 }
 
 const char* PYText(const TProgramData& p) {

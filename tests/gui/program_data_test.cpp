@@ -84,6 +84,42 @@ TEST_F(ProjectTest, OptionsDecideWhatIsWritten) {
   EXPECT_EQ(lines[1].substr(0, 11), "1\t0\t2\t2\t1\t1");
 }
 
+// The earth-pressure option of the control record (fifth field) for each
+// choice of the Earth-Pressure Options menu, with the p-y curves generated
+// or typed in.  A generated distribution chosen for a wall with typed-in
+// curves must still be generated: option 0 would analyse the wall without
+// any earth pressure.
+TEST_F(ProjectTest, EarthPressureChoiceIsWrittenWhateverTheCurves) {
+  const struct {
+    bool GenerateCurves;
+    int Mode;
+    char Option;
+  } cases[] = {{true, 1, '1'}, {true, 2, '2'}, {true, 3, '3'}, {false, 1, '1'}, {false, 2, '2'}, {false, 3, '3'}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "curves generated " << k.GenerateCurves << ", mode " << k.Mode);
+    data.NewProject();
+    data.GeneratePYCurves = k.GenerateCurves;
+    data.SetEarthPressureMode(k.Mode);
+    EXPECT_TRUE(data.Modified);
+    const std::vector<std::string> lines = Lines(data.DataFileText());
+    ASSERT_GE(lines[1].size(), 9u);
+    EXPECT_EQ(lines[1][8], k.Option) << lines[1];
+    EXPECT_EQ(data.DerivedEarthPressureOption(false), k.Option - '0');
+  }
+  // A new project whose curves are typed in and whose earth pressure was
+  // never chosen writes none, as before; choosing the triangular
+  // distribution (already the menu's mark) asks for it.
+  data.NewProject();
+  data.GeneratePYCurves = false;
+  EXPECT_EQ(data.DerivedEarthPressureOption(false), 0);
+  EXPECT_TRUE(data.SetEarthPressureMode(2));
+  EXPECT_EQ(data.DerivedEarthPressureOption(false), 2);
+  EXPECT_FALSE(data.SetEarthPressureMode(2));
+  // A long-term problem always carries the triangular distribution.
+  data.SetEarthPressureMode(3);
+  EXPECT_EQ(data.DerivedEarthPressureOption(true), 2);
+}
+
 TEST_F(ProjectTest, WrittenValuesCarryTheFileUnits) {
   test::FillFullProject(data);
   std::vector<std::string> lines = Lines(data.DataFileText());

@@ -41,13 +41,14 @@ class DesignForm : public test::ScratchDirTest {
     form->SetToolPath(QString::fromStdString((kBin / "ramvex-design").string()));
   }
   // Waits for the study's end, counting the timer ticks the event loop
-  // delivered meanwhile.
+  // delivered meanwhile.  The ticks are short: on a quiet machine three
+  // runs of the sand wall end within a few tens of milliseconds.
   bool WaitForStudy(int& ticks, int timeoutMs = 60000) {
     QSignalSpy finished(form.get(), &TDesignCheckForm::StudyFinished);
     QTimer timer;
     ticks = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(20);
+    timer.start(5);
     QElapsedTimer clock;
     clock.start();
     while (finished.isEmpty() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "CalcReport.h"
+#include "InputEcho.h"
 #include "ProgramData.h"
 #include "ResultGraphs.h"
 #include "golden.h"
@@ -69,6 +70,30 @@ struct ReportFixture : test::ScratchDirTest {
     return PdfText(pdf);
   }
 };
+
+// The report's options table says what the data file carries.  A project
+// made in the program has read no file, so the menu's flags alone would
+// call its generated earth pressure "none".
+TEST(InputEcho, EarthPressureAsTheDataFileCarriesIt) {
+  std::unique_ptr<TProjectTables> tables = CreateProjectTables();
+  TProgramData project{*tables};
+  project.NewProject();
+  const auto earthPressure = [&project] {
+    for (const TEchoTable& t : EchoInput(project))
+      if (t.Caption == "Options")
+        for (const std::vector<std::string>& row : t.Rows)
+          if (row.size() == 2 && row[0] == "Earth pressure") return row[1];
+    return std::string("(no row)");
+  };
+  EXPECT_EQ(earthPressure(), "generated, triangular");
+  project.SetEarthPressureMode(3);
+  EXPECT_EQ(earthPressure(), "generated, trapezoidal (anchored wall)");
+  project.SetEarthPressureMode(1);
+  EXPECT_EQ(earthPressure(), "user-specified distribution");
+  project.NewProject();
+  project.GeneratePYCurves = false;
+  EXPECT_EQ(earthPressure(), "none");
+}
 
 TEST_F(ReportFixture, StagedExampleHasEverySectionValueAndPage) {
   if (std::string(RAMVEX_PDFTOTEXT).empty()) GTEST_SKIP() << "pdftotext is not installed";

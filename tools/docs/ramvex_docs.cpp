@@ -27,6 +27,7 @@
 #include <QTextTable>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "balance.h"
@@ -109,8 +110,9 @@ void Layout(QTextDocument* doc) {
     cursor.setPosition(b.position());
     cursor.setBlockFormat(f);
   }
-  // Pictures of the program take the width of the text.
-  const double width = 440;
+  // Pictures of the program are shown at their size on a screen (a pixel is
+  // 3/4 of a point at 96 dots per inch), and no wider than the text.
+  const double textWidth = 440;
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
     for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
@@ -121,6 +123,7 @@ void Layout(QTextDocument* doc) {
       const QImage image(file);
       if (image.isNull() || image.width() <= 0) continue;
       f.setName(file);
+      const double width = std::min(textWidth, 0.75 * image.width());
       f.setWidth(width);
       f.setHeight(width * image.height() / image.width());
       cursor.setPosition(fragment.position());

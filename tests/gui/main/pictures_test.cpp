@@ -100,7 +100,9 @@ TEST_F(PicturesTest, EachDialog) {
     ASSERT_NE(dialog, nullptr) << name;
     dialog->parentWidget()->adjustSize();
     Settle();
-    Save(form->grab().toImage(), QStringLiteral("dialog_") + name);
+    // The dialog's own window with its frame: the main window around it
+    // would shrink it to a corner of the page.
+    Save(dialog->parentWidget()->grab().toImage(), QStringLiteral("dialog_") + name);
     dialog->parentWidget()->close();
     Settle();
   }

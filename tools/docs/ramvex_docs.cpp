@@ -138,6 +138,13 @@ void Layout(QTextDocument* doc) {
       f.setCellPadding(3);
       f.setBorderCollapse(true);
       table->setFormat(f);
+      // Tables are set a size smaller than the text, so that six columns of
+      // names and numbers fit the width of a page without breaking words.
+      QTextCursor cells = table->firstCursorPosition();
+      cells.setPosition(table->lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      QTextCharFormat small;
+      small.setFontPointSize(8.5);
+      cells.mergeCharFormat(small);
     }
   }
 }

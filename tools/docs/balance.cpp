@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -298,13 +297,10 @@ int WriteBalance(const QString& runner, const QString& work, const QStringList& 
     const QString name = QFileInfo(example).completeBaseName();
     const QString outDir = QDir(work).filePath("balance/" + name);
     QDir().mkpath(outDir);
-    QProcess run;
-    run.setStandardOutputFile(QProcess::nullDevice());
-    run.setStandardErrorFile(QProcess::nullDevice());
-    run.start(runner, {"-o", outDir, example});
     // A problem that ends beyond the allowable deflection still has a
     // solved wall to balance; status 1 says no more than that.
-    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() > 1) {
+    const int status = RunTool(runner, {"-o", outDir, example}, 60000, true);
+    if (status < 0 || status > 1) {
       std::fprintf(stderr, "%s: the analysis of %s failed\n", qPrintable(runner), qPrintable(example));
       return -1;
     }

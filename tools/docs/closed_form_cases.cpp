@@ -130,11 +130,7 @@ TCase ElasticFoundation() {
                       [](const std::vector<TNodeResult>& r) { return std::fabs(r.front().Deflection); }, 0.01});
   c.Checks.push_back({"largest moment (lb-in)", "(P / beta) exp(-pi/4) sin(pi/4)",
                       p / beta * std::exp(-std::numbers::pi / 4) * std::sin(std::numbers::pi / 4),
-                      [](const std::vector<TNodeResult>& r) {
-                        double m = 0;
-                        for (const TNodeResult& x : r) m = std::max(m, std::fabs(x.Moment));
-                        return m;
-                      },
+                      [](const std::vector<TNodeResult>& r) { return std::fabs(Largest(r, &TNodeResult::Moment).Moment); },
                       0.01});
   return c;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -74,6 +75,12 @@ bool ReadResultsCsv(const QString& path, std::vector<TNodeResult>* rows) {
   return !rows->empty();
 }
 
+const TNodeResult& Largest(const std::vector<TNodeResult>& rows, double TNodeResult::*value) {
+  return *std::max_element(rows.begin(), rows.end(), [value](const TNodeResult& a, const TNodeResult& b) {
+    return std::fabs(a.*value) < std::fabs(b.*value);
+  });
+}
+
 void WriteComparisonHeader(QTextStream& s) {
   s << "| quantity | reference formula | reference | program | difference | tolerance |\n"
     << "|---|---|---|---|---|---|\n";
@@ -93,21 +100,25 @@ bool WriteComparisonRow(QTextStream& s, const QString& quantity, const QString& 
 
 QString CaseFolder(const QString& work, const QString& name) { return QDir(work).filePath(name); }
 
-int RunCase(const QString& runner, const QString& work, const QString& name, const QString& dataFile,
-            const QStringList& options, bool quiet) {
-  const QString data = QDir(work).filePath(name + ".rv5d");
-  const QString outDir = CaseFolder(work, name);
-  if (!QDir().mkpath(outDir)) return -1;
-  if (!WriteText(data, QString(dataFile).replace("\n", "\r\n"))) return -1;
+int RunTool(const QString& program, const QStringList& arguments, int timeoutMs, bool quiet) {
   QProcess run;
   if (quiet)
     run.setStandardErrorFile(QProcess::nullDevice());
   else
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   run.setStandardOutputFile(QProcess::nullDevice());
-  run.start(runner, QStringList(options) << "-o" << outDir << data);
-  if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit) return -1;
+  run.start(program, arguments);
+  if (!run.waitForFinished(timeoutMs) || run.exitStatus() != QProcess::NormalExit) return -1;
   return run.exitCode();
+}
+
+int RunCase(const QString& runner, const QString& work, const QString& name, const QString& dataFile,
+            const QStringList& options, bool quiet) {
+  const QString data = QDir(work).filePath(name + ".rv5d");
+  const QString outDir = CaseFolder(work, name);
+  if (!QDir().mkpath(outDir)) return -1;
+  if (!WriteText(data, QString(dataFile).replace("\n", "\r\n"))) return -1;
+  return RunTool(runner, QStringList(options) << "-o" << outDir << data, 60000, quiet);
 }
 
 }  // namespace ramvex::docs

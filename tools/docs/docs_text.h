@@ -32,6 +32,10 @@ struct TNodeResult {
 // file cannot be read or a number is not one.
 bool ReadResultsCsv(const QString& path, std::vector<TNodeResult>* rows);
 
+// The node whose `value` is largest in magnitude; the first of equals.
+// `rows` must not be empty.
+const TNodeResult& Largest(const std::vector<TNodeResult>& rows, double TNodeResult::*value);
+
 // A table of program numbers beside their references, in the layout the
 // documents' test reads: the third to fifth cells are the reference, the
 // program's number and the difference.
@@ -40,6 +44,12 @@ void WriteComparisonHeader(QTextStream& s);
 // relative difference exceeds `tolerance`.
 bool WriteComparisonRow(QTextStream& s, const QString& quantity, const QString& formula, double reference,
                         double program, double tolerance);
+
+// Runs a tool of the build with `arguments` and returns its exit status, or
+// -1 when it does not start or does not end within `timeoutMs`.  Its
+// standard output is dropped; its standard error passes through unless
+// `quiet`.
+int RunTool(const QString& program, const QStringList& arguments, int timeoutMs, bool quiet);
 
 // Writes `dataFile` (LF line ends, written as CRLF like the program's own
 // files) to WORK/NAME.rv5d and analyses it with the runner into WORK/NAME/,

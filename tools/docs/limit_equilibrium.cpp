@@ -277,25 +277,13 @@ bool FindShortest(const QString& runner, const QString& work, const QString& bas
 }
 
 double LargestMoment(const std::vector<TNodeResult>& nodes) {
-  double m = 0;
-  for (const TNodeResult& n : nodes) m = std::max(m, std::fabs(n.Moment));
-  return m;
+  return std::fabs(Largest(nodes, &TNodeResult::Moment).Moment);
 }
 
-double LargestMomentDepth(const std::vector<TNodeResult>& nodes) {
-  double m = -1, z = 0;
-  for (const TNodeResult& n : nodes)
-    if (std::fabs(n.Moment) > m) {
-      m = std::fabs(n.Moment);
-      z = n.Depth;
-    }
-  return z;
-}
+double LargestMomentDepth(const std::vector<TNodeResult>& nodes) { return Largest(nodes, &TNodeResult::Moment).Depth; }
 
 double LargestDeflection(const std::vector<TNodeResult>& nodes) {
-  double y = 0;
-  for (const TNodeResult& n : nodes) y = std::max(y, std::fabs(n.Deflection));
-  return y;
+  return std::fabs(Largest(nodes, &TNodeResult::Deflection).Deflection);
 }
 
 // Depth below the excavation where the deflection first turns from toward

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 
 #include <algorithm>
@@ -15,11 +14,7 @@ namespace ramvex::docs {
 bool MeshCheck(const QString& design, const QString& example, const QString& work, QTextStream& s) {
   const QString name = QFileInfo(example).completeBaseName();
   const QString csv = QDir(work).filePath(name + "-mesh.csv");
-  QProcess run;
-  run.setStandardOutputFile(QProcess::nullDevice());
-  run.setStandardErrorFile(QProcess::nullDevice());
-  run.start(design, {"mesh", "-j", "1", "--csv", csv, example});
-  if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit) return false;
+  if (RunTool(design, {"mesh", "-j", "1", "--csv", csv, example}, 120000, true) < 0) return false;
   bool ok = true;
   const QStringList lines = ReadText(csv, &ok).split('\n', Qt::SkipEmptyParts);
   if (!ok || lines.size() < 4) return false;
@@ -52,6 +47,5 @@ bool MeshCheck(const QString& design, const QString& example, const QString& wor
     << "\n\n";
   return true;
 }
-
 
 }  // namespace ramvex::docs

@@ -1,6 +1,8 @@
-// The project object: the scalar settings of a wall project, the option
-// flags that decide which tables are written, and the data file and stage
-// files in the engine's record layout.
+// The project object: the scalar settings of a wall project and the option
+// flags that decide which tables are written.  Its jobs live in files of
+// their own: the data file's records (ProjectRecords), their writer
+// (ProjectWriter) and reader (ProjectReader), the stage files (StageFiles)
+// and the switch between unit systems (UnitSwitch).
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "DefinedTables.h"
+#include "Units.h"
 
 namespace ramvex {
 
@@ -18,19 +21,33 @@ class TWordReader;
 // Versions of a project file.
 enum TFileVersion { kVersion2015 = 1, kVersion2013 = 2, kVersion30 = 3, kVersion20 = 4 };
 
+// Earth pressure of a problem, by the code of the data file's control
+// record; the Earth-Pressure Options menu chooses among 1 to 3.
+enum TEarthPressure : int {
+  kNoEarthPressure = 0,
+  kUserEarthPressure = 1,
+  kTriangularEarthPressure = 2,
+  kTrapezoidalEarthPressure = 3
+};
+
+// p-y curves of a problem, by the code of the data file's control record.
+enum TPYCurves : int { kNoPYCurves = 0, kUserPYCurves = 1, kGeneratedPYCurves = 2 };
+
+struct TFileLayout;
+
 class TProgramData {
  public:
   explicit TProgramData(TProjectTables& tables);
 
-  int UnitSystem = 1;
+  int UnitSystem = kEnglishUnits;  // TUnitSystem
   std::string DataFileName = "NewWall.rv5d";
   std::string StageFileName;
   std::string SaveFileName;
   std::string PreviousFileName;
   std::string Title = "New Wall";
-  int EarthPressureMode = 2;
-  int EarthPressureOption = 0;
-  int PYOption = 0;
+  int EarthPressureMode = kTriangularEarthPressure;  // TEarthPressure
+  int EarthPressureOption = kNoEarthPressure;        // TEarthPressure
+  int PYOption = kNoPYCurves;                        // TPYCurves
   int MEICurveCount = 0;
   int TiebackCount = 0;
   int IncrementCount = 0;
@@ -138,9 +155,14 @@ class TProgramData {
   void SwitchUnits(int system);
 
  private:
-  struct TLayout;
-  void ReadProblem(TWordReader& r, const TLayout& layout, bool longTerm);
-  void ReadSoilLayers(TWordReader& r, TGridTable& soil, const TLayout& layout, bool longTerm);
+  void ReadProblem(TWordReader& r, const TFileLayout& layout, bool longTerm);
+  void ReadSoilLayers(TWordReader& r, TGridTable& soil, const TFileLayout& layout, bool longTerm);
+  void ReadSiteRecords(TWordReader& r, const TFileLayout& layout, bool longTerm);
+  void ReadCurves(TWordReader& r, const TFileLayout& layout, int userCurves, int momentCurves);
+  void WriteSiteRecords(std::string& out, bool longTerm);
+  void WriteCurves(std::string& out);
+  // The stage file of a stage: the problem and the stage number.
+  std::string StageFileText(int stage);
   void FillToMinRows();
   void EmptyTables();
   void Warn(const std::string& text) const;

@@ -93,15 +93,15 @@ long double PartFactor(std::string part) {
 }  // namespace
 
 int ClampUnitSystem(int system) {
-  if (system < 1) return 1;
-  if (system > 3) return 3;
+  if (system < kEnglishUnits) return kEnglishUnits;
+  if (system > kOtherUnits) return kOtherUnits;
   return system;
 }
 
 const char* UnitSystemCaption(int system) {
   switch (ClampUnitSystem(system)) {
-    case 1: return "&English Units (lbs, in)";
-    case 2: return "&SI Units (kN, m)";
+    case kEnglishUnits: return "&English Units (lbs, in)";
+    case kSIUnits: return "&SI Units (kN, m)";
     default: return "&Other Units (F, L)";
   }
 }

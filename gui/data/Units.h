@@ -12,10 +12,8 @@
 namespace ramvex {
 
 // 1 English (lbs, in, ft), 2 SI (kN, m, mm), 3 other units (F, L; never
-// converted to or from).
-constexpr int kEnglishUnits = 1;
-constexpr int kSIUnits = 2;
-constexpr int kOtherUnits = 3;
+// converted to or from).  The project and the data file keep the number.
+enum TUnitSystem : int { kEnglishUnits = 1, kSIUnits = 2, kOtherUnits = 3 };
 
 // Values outside 1..3 are taken as 1 (0 or less) or 3 (above 3).
 int ClampUnitSystem(int system);

@@ -10,18 +10,6 @@ namespace ramvex {
 
 namespace {
 
-// Column positions of the tables the scene reads.
-enum { kRangeKind = 0, kRangeFrom = 1, kRangeTo = 2 };
-enum { kSpringLateral = 3 };
-enum { kLoadLateral = 3, kLoadMoment = 4, kLoadAxial = 5 };
-enum { kRestraintCase = 0, kRestraintNode = 1, kRestraintDeflection = 2, kRestraintSlope = 3 };
-enum { kSoilBottom = 1 };
-enum { kSurchargeType = 0, kSurchargeLoad = 1, kSurchargeDistance = 2, kSurchargeWidth = 3 };
-enum { kTiebackDepth = 0, kTiebackArea = 1, kTiebackFree = 3, kTiebackAngle = 4, kTiebackSpacing = 5 };
-
-constexpr int kInterpolateToNextRow = 2;
-constexpr int kSpecifySlope = 2;
-constexpr int kPointLoad = 1, kLineLoad = 2, kStripLoad = 3;
 // Arrows of a line or strip load stand every wall width over the twenty
 // units: 0, +-W, ..., +-10W.
 constexpr int kLoadArrowsPerSide = 10;
@@ -74,7 +62,7 @@ std::vector<TNodeRange> NodeRanges(const TGridTable& t, int lastNode) {
 }
 
 double TScene3D::Length(long double held) const {
-  return static_cast<double>(project_.UnitSystem == 1 ? held / 12 : held);
+  return static_cast<double>(project_.UnitSystem == kEnglishUnits ? held / 12 : held);
 }
 
 int TScene3D::GetWallNIncr() const { return std::max(project_.IncrementCount, 0); }
@@ -95,7 +83,7 @@ double TScene3D::UnitY(int j) const { return GetWallWidth() * (j - (kUnitCount -
 const TSceneExtents& TScene3D::GetMaxDims() {
   const TProjectTables& tables = project_.Tables();
   // Surcharge distances and widths are held in inches or millimetres.
-  const double surcharge = project_.UnitSystem == 1 ? 12 : 1000;
+  const double surcharge = project_.UnitSystem == kEnglishUnits ? 12 : 1000;
   double c = 0;
   if (project_.ApplySurcharge) {
     const TGridTable& t = *tables.SurchargeTable;
@@ -111,7 +99,7 @@ const TSceneExtents& TScene3D::GetMaxDims() {
   e.d = std::max(2.5 * e.b, c);
   e.D = GetWallLength();
   const TGridTable& soil = *tables.NewSoil;
-  if (soil.RowCount() > 0) e.D = std::max(e.D, static_cast<double>(soil.Float(kSoilBottom, soil.RowCount() - 1)));
+  if (soil.RowCount() > 0) e.D = std::max(e.D, static_cast<double>(soil.Float(kLayerBottom, soil.RowCount() - 1)));
   extents_ = e;
   return extents_;
 }
@@ -161,7 +149,7 @@ void TScene3D::DrawDeformedWall(TSceneSurface& s) {
   const double h = GetWallIncr(), t = GetWallThickness(), L = GetWallLength();
   // Deflections are held in inches in US customary projects, whose scene
   // runs in feet; a factor of 1 draws the wall at true scale.
-  const double unit = project_.UnitSystem == 1 ? 1.0 / 12 : 1.0;
+  const double unit = project_.UnitSystem == kEnglishUnits ? 1.0 / 12 : 1.0;
   std::vector<double> dx(static_cast<size_t>(n) + 1);
   for (int k = 0; k <= n; ++k) dx[static_cast<size_t>(k)] = Deflection[static_cast<size_t>(k)].Deflection * Options.DeformationFactor * unit;
 
@@ -289,8 +277,8 @@ void TScene3D::DrawTiebacks(TSceneSurface& s) {
     const double angle = static_cast<double>(t.Float(kTiebackAngle, r));
     const double area = std::max(0.0, static_cast<double>(t.Float(kTiebackArea, r)));
     // Rod areas are held in square inches or square millimetres.
-    double a = project_.UnitSystem == 2 ? std::sqrt(area / 1e6) : std::sqrt(area);
-    if (project_.UnitSystem == 1) a /= 12;
+    double a = project_.UnitSystem == kSIUnits ? std::sqrt(area / 1e6) : std::sqrt(area);
+    if (project_.UnitSystem == kEnglishUnits) a /= 12;
     for (int c = 0; c < count; ++c) {
       for (int sign : {-1, 1}) {
         s.PushMatrix();
@@ -308,7 +296,7 @@ void TScene3D::DrawTiebacks(TSceneSurface& s) {
 void TScene3D::DrawSurcharges(TSceneSurface& s) {
   const TGridTable& t = *project_.Tables().SurchargeTable;
   const double W = GetWallWidth();
-  const double surcharge = project_.UnitSystem == 1 ? 12 : 1000;
+  const double surcharge = project_.UnitSystem == kEnglishUnits ? 12 : 1000;
   auto force = [&](double x, double y, double z, int colour, double value, double size) {
     s.PushMatrix();
     s.Translate(x, y, z);
@@ -362,8 +350,8 @@ void TScene3D::DrawLayers(TSceneSurface& s) {
   const double xs[4][2] = {{-2 * d, -t / 2}, {t / 2, 2 * d}, {-2 * d, 0}, {0, 2 * d}};
   s.Enable(TCapability::Blend);
   for (int k = 0; k < soil.RowCount(); ++k) {
-    const double top = k == 0 ? 0 : static_cast<double>(soil.Float(kSoilBottom, k - 1));
-    const double bottom = static_cast<double>(soil.Float(kSoilBottom, k));
+    const double top = k == 0 ? 0 : static_cast<double>(soil.Float(kLayerBottom, k - 1));
+    const double bottom = static_cast<double>(soil.Float(kLayerBottom, k));
     auto block = [&](std::initializer_list<TSide> sides, double from, double to) {
       // A layer entered above the previous one, or an excavation below the
       // tip, leaves an empty range: nothing to draw there.

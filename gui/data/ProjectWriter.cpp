@@ -1,0 +1,161 @@
+// The project written in the data file's record layout: one problem, the
+// whole data file, and the save.
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "ProgramData.h"
+#include "ProjectRecords.h"
+#include "WordRead.h"
+
+namespace ramvex {
+
+namespace fs = std::filesystem;
+
+void SaveTextFile(const fs::path& path, const std::string& text) {
+  fs::path temp = path;
+  temp += ".tmp~";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw EInOutError("Cannot create file " + temp.string());
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::error_code ec;
+      fs::remove(temp, ec);
+      throw EInOutError("Cannot write file " + path.string());
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw EInOutError("Cannot write file " + path.string() + ": " + ec.message());
+  }
+}
+
+namespace {
+
+// Every row of a table, each one record.
+void WriteRows(std::string& out, const TRowRecord& record, const TGridTable& t, const TRecordContext& c) {
+  for (int r = 0; r < t.RowCount(); ++r) WriteRow(out, record, &t, r, c);
+}
+
+// A count record, then the rows.
+void WriteCountedRows(std::string& out, const TRowRecord& record, const TGridTable& t, const TRecordContext& c) {
+  TRecordWriter(out).I(t.RowCount());
+  WriteRows(out, record, t, c);
+}
+
+}  // namespace
+
+std::string TProgramData::ProblemText(bool longTerm, int stage) {
+  DeriveOptions(longTerm);
+  TProjectTables& t = *tables_;
+  const TRecordContext c{UnitSystem, {}, longTerm};
+  std::string out;
+
+  if (stage >= 2) {
+    TRecordWriter(out).Text(std::string(kStageMarker) + " " + std::to_string(stage));
+  } else {
+    TRecordWriter(out).Text(TitleLine(Title));
+  }
+  TProblemControl control{UnitSystem,          t.SoilLayer->RowCount(),  t.PileSect->RowCount(),
+                          t.PYMod->RowCount(), EarthPressureOption,      PYOption,
+                          t.PYCurves2->RowCount(), StageCount,           MEICurveCount,
+                          TiebackCount};
+  WriteFields(out, kProblemControlRecord, control);
+  WriteFields(out, kSolutionControlRecord, *this);
+
+  if (ApplyRestraints) WriteRows(out, kRestraintRecord, *t.SoilLayer, c);
+  // The last row's value holds to its end node: there is no next row.
+  TGridTable& pile = *t.PileSect;
+  if (pile.RowCount() > 0) pile.Column(kStiffnessKind)->SetInt(pile.RowCount() - 1, kConstantOverRange);
+  WriteRows(out, kStiffnessRecord, pile, c);
+  WriteCountedRows(out, kLoadRecord, *t.BoundCond, c);
+  if (!ApplySprings) t.SoilStrength->SetRowCount(0);
+  WriteCountedRows(out, kSpringRecord, *t.SoilStrength, c);
+  // Tiebacks follow the springs without a count record of their own.
+  if (!ApplyTiebacks) t.TiebackTable1->SetRowCount(0);
+  for (int r = 0; r < TiebackCount; ++r) WriteRow(out, kTiebackRecord, t.TiebackTable1.get(), r, c);
+  if (ApplyPYModification) WriteRows(out, kModifierRecord, *t.PYMod, c);
+
+  if (EarthPressureOption == kUserEarthPressure) {
+    WriteCountedRows(out, kPressureRecord, kPressureRecord.Table(t, longTerm), c);
+  }
+  if (EarthPressureOption >= kTriangularEarthPressure || PYOption == kGeneratedPYCurves) {
+    WriteSiteRecords(out, longTerm);
+  }
+  WriteCurves(out);
+  return out;
+}
+
+void TProgramData::WriteSiteRecords(std::string& out, bool longTerm) {
+  TProjectTables& t = *tables_;
+  const TRecordContext c{UnitSystem, {}, longTerm};
+  WriteFields(out, kWallAndWaterRecord, *this);
+  WriteFields(out, kSingleSurchargeRecord, *this);
+  if (!ApplySurcharge) t.SurchargeTable->SetRowCount(0);
+  WriteCountedRows(out, kSurchargeRecord, *t.SurchargeTable, c);
+
+  const TGridTable& soil = kLayerRecord.Table(t, longTerm);
+  TRecordWriter(out).I(soil.RowCount());
+  for (int r = 0; r < soil.RowCount(); ++r) {
+    WriteRow(out, kLayerRecord, &soil, r, c);
+    // The parameter table's first row is the top of the layer, the second
+    // its bottom.
+    const TRowRecord& values = SoilValuesRecord(soil.Int(kLayerType, r));
+    const TGridTable* parameters = soil.Nested(kLayerParameters, r);
+    for (int row = 0; row < 2; ++row) WriteRow(out, values, parameters, row, c);
+  }
+}
+
+void TProgramData::WriteCurves(std::string& out) {
+  TProjectTables& t = *tables_;
+  const TRecordContext c{UnitSystem, {}, false};
+  if (ApplyExternalPYCurves) {
+    const TGridTable& sets = *t.PYCurves2;
+    for (int r = 0; r < sets.RowCount(); ++r) {
+      WriteRow(out, kCurveSetRecord, &sets, r, c);
+      if (const TGridTable* curve = sets.Nested(kCurveSetCurve, r)) WriteRows(out, kCurvePointRecord, *curve, c);
+    }
+  }
+  if (ApplyEICurves) {
+    const TGridTable& curves = *t.MEICurves2;
+    for (int r = 0; r < curves.RowCount(); ++r) {
+      WriteRow(out, kMomentCurveSetRecord, &curves, r, c);
+      if (const TGridTable* curve = curves.Nested(kMomentCurveCurve, r)) {
+        WriteRows(out, kMomentCurvePointRecord, *curve, c);
+      }
+    }
+  }
+}
+
+std::string TProgramData::DataFileText() {
+  std::string text = ProblemText(false);
+  TRecordWriter(text).I(LongTermAnalysis ? kLongTermFollows : 0);
+  if (LongTermAnalysis) {
+    text += ProblemText(true);
+    TRecordWriter(text).I(0);
+  }
+  return text;
+}
+
+std::vector<int> TProgramData::WriteDataFile() {
+  std::vector<int> fromDataFile;
+  if (StageCount > 1) {
+    StoreStage();
+    fromDataFile = RestoreMissingStages();
+    MergeStages(DataFileName, DataFileName);
+  } else {
+    SaveTextFile(DataFileName, DataFileText());
+  }
+  Modified = false;
+  StageFilesHaveMEICount = true;
+  StageFilesHaveTiebackCount = true;
+  return fromDataFile;
+}
+
+}  // namespace ramvex

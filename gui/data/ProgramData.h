@@ -34,6 +34,7 @@ enum TEarthPressure : int {
 enum TPYCurves : int { kNoPYCurves = 0, kUserPYCurves = 1, kGeneratedPYCurves = 2 };
 
 struct TFileLayout;
+struct TProblemControl;
 
 class TProgramData {
  public:
@@ -156,6 +157,9 @@ class TProgramData {
 
  private:
   void ReadProblem(TWordReader& r, const TFileLayout& layout, bool longTerm);
+  // Reads the problem control record and sizes the tables and sets the
+  // options by it.
+  TProblemControl ReadControl(TWordReader& r, const TFileLayout& layout, bool longTerm);
   void ReadSoilLayers(TWordReader& r, TGridTable& soil, const TFileLayout& layout, bool longTerm);
   void ReadSiteRecords(TWordReader& r, const TFileLayout& layout, bool longTerm);
   void ReadCurves(TWordReader& r, const TFileLayout& layout, int userCurves, int momentCurves);

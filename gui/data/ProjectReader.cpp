@@ -95,11 +95,8 @@ void TProgramData::ReadSoilLayers(TWordReader& r, TGridTable& soil, const TFileL
   }
 }
 
-void TProgramData::ReadProblem(TWordReader& r, const TFileLayout& layout, bool longTerm) {
+TProblemControl TProgramData::ReadControl(TWordReader& r, const TFileLayout& layout, bool longTerm) {
   TProjectTables& t = *tables_;
-  std::string title = r.ReadLine();
-  if (!longTerm) Title = title;
-
   // Counts the layout does not carry: the project's stage count, no moment
   // curves, no tiebacks.
   TProblemControl control;
@@ -136,13 +133,23 @@ void TProgramData::ReadProblem(TWordReader& r, const TFileLayout& layout, bool l
     ApplyExternalPYCurves = pyo == kUserPYCurves || control.UserCurves > 0;
     LongTermAnalysis = false;
     ApplyPYModification = control.Modifiers > 0;
-    StageCount = std::clamp(control.Stages, 1, 5);
+    StageCount = std::clamp(control.Stages, 1, kMaxStages);
     ApplyEICurves = control.MomentCurves > 0;
     ApplyTiebacks = control.Tiebacks > 0;
   }
   t.PYCurves2->SetRowCount(control.UserCurves);
   t.MEICurves2->SetRowCount(control.MomentCurves);
   t.TiebackTable1->SetRowCount(control.Tiebacks);
+  return control;
+}
+
+void TProgramData::ReadProblem(TWordReader& r, const TFileLayout& layout, bool longTerm) {
+  TProjectTables& t = *tables_;
+  std::string title = r.ReadLine();
+  if (!longTerm) Title = title;
+  const TProblemControl control = ReadControl(r, layout, longTerm);
+  const auto epo = static_cast<TEarthPressure>(control.EarthPressure);
+  const auto pyo = static_cast<TPYCurves>(control.PYCurves);
 
   ReadFields(r, kSolutionControlRecord, *this, layout);
   EndRecord(r);

@@ -195,6 +195,9 @@ long double Checked(const TWordReader& r, long double value);
 // Whether the layout carries a value.
 bool Carries(const TFileLayout& layout, TPresence presence);
 
+// The most construction stages a project has, each a problem of its own.
+constexpr int kMaxStages = 5;
+
 // The continuation record after a problem that the long-term problem follows.
 constexpr int kLongTermFollows = 9;
 

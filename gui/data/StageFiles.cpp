@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxStages = 5;
-
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t i = 0;
@@ -41,6 +39,29 @@ std::string ReadWholeFile(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// What the user is told of the stages a save rebuilt.
+std::string RestoredStagesText(const std::vector<int>& fromDataFile, const std::vector<int>& copied) {
+  auto list = [](const std::vector<int>& stages) {
+    std::string text;
+    for (size_t i = 0; i < stages.size(); ++i) {
+      if (i) text += i + 1 == stages.size() ? " and " : ", ";
+      text += std::to_string(stages[i]);
+    }
+    return text;
+  };
+  std::string text;
+  if (!fromDataFile.empty()) {
+    text += (fromDataFile.size() == 1 ? "The stage file of stage " : "The stage files of stages ") + list(fromDataFile) +
+            (fromDataFile.size() == 1 ? " was" : " were") + " missing; taken from the data file as last saved.";
+  }
+  if (!copied.empty()) {
+    if (!text.empty()) text += "\r";
+    text += (copied.size() == 1 ? "Stage " : "Stages ") + list(copied) +
+            (copied.size() == 1 ? " was" : " were") + " never saved; copied from the stage before.";
+  }
+  return text;
 }
 
 }  // namespace
@@ -117,25 +138,7 @@ std::vector<int> TProgramData::RestoreMissingStages() {
   LoadStage();
   Modified = modified;
 
-  auto list = [](const std::vector<int>& stages) {
-    std::string text;
-    for (size_t i = 0; i < stages.size(); ++i) {
-      if (i) text += i + 1 == stages.size() ? " and " : ", ";
-      text += std::to_string(stages[i]);
-    }
-    return text;
-  };
-  std::string text;
-  if (!fromDataFile.empty()) {
-    text += (fromDataFile.size() == 1 ? "The stage file of stage " : "The stage files of stages ") + list(fromDataFile) +
-            (fromDataFile.size() == 1 ? " was" : " were") + " missing; taken from the data file as last saved.";
-  }
-  if (!copied.empty()) {
-    if (!text.empty()) text += "\r";
-    text += (copied.size() == 1 ? "Stage " : "Stages ") + list(copied) +
-            (copied.size() == 1 ? " was" : " were") + " never saved; copied from the stage before.";
-  }
-  Warn(text);
+  Warn(RestoredStagesText(fromDataFile, copied));
   return fromDataFile;
 }
 

@@ -29,22 +29,22 @@ void FillSample(TProjectTables& t) {
   const int types[] = {kSoftClay, kSand, kWeakRock};
   const long double bottoms[] = {120, 300, 480};
   for (int r = 0; r < 3; ++r) {
-    t.NewSoil->Column(0)->SetInt(r, types[r]);
-    t.NewSoil->Column(1)->SetFloat(r, bottoms[r]);
+    t.NewSoil->Column(kLayerType)->SetInt(r, types[r]);
+    t.NewSoil->Column(kLayerBottom)->SetFloat(r, bottoms[r]);
   }
   // A soft clay p-y curve, symmetric about the origin.
   const long double y[] = {-2, -1, -0.5, -0.2, 0, 0.2, 0.5, 1, 2};
   const long double p[] = {60, 50, 40, 28, 0, -28, -40, -50, -60};
   t.PYCurve2->SetRowCount(9);
   for (int r = 0; r < 9; ++r) {
-    t.PYCurve2->Column(0)->SetFloat(r, y[r]);
-    t.PYCurve2->Column(1)->SetFloat(r, p[r]);
+    t.PYCurve2->Column(kCurveY)->SetFloat(r, y[r]);
+    t.PYCurve2->Column(kCurveP)->SetFloat(r, p[r]);
   }
   t.DistLoad->SetRowCount(3);
   const long double depth[] = {0, 120, 240}, load[] = {0, 35, 80};
   for (int r = 0; r < 3; ++r) {
-    t.DistLoad->Column(0)->SetFloat(r, depth[r]);
-    t.DistLoad->Column(1)->SetFloat(r, load[r]);
+    t.DistLoad->Column(kPressureDepth)->SetFloat(r, depth[r]);
+    t.DistLoad->Column(kPressureLoad)->SetFloat(r, load[r]);
   }
 }
 

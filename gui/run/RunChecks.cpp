@@ -18,9 +18,9 @@ std::optional<std::string> CheckWallStiffness(const TProgramData& project) {
     const std::string row = std::to_string(r + 1);
     const std::string tail = " in row " + row + " of Wall Stiffness definition\nis greater than number of nodes defined, " +
                              std::to_string(n) + ".\nPlease check on Wall Properties Windows and Wall Stiffness Table";
-    const int from = sections.Int(0, r);
+    const int from = sections.Int(kStiffnessFrom, r);
     if (from > n) return "Initial Node, " + std::to_string(from) + tail;
-    const int to = sections.Int(1, r);
+    const int to = sections.Int(kStiffnessTo, r);
     if (to > n) return "End Node, " + std::to_string(to) + tail;
   }
   return std::nullopt;
@@ -31,12 +31,13 @@ std::optional<std::string> CheckBackfillSlope(const TProgramData& project) {
   if (!(slope > 0)) return std::nullopt;
   const TGridTable& soil = *project.Tables().NewSoil;
   for (int j = 0; j < soil.RowCount(); ++j) {
-    const int type = soil.Int(0, j);
+    const int type = soil.Int(kLayerType, j);
     if (type != kSand && type != kSilt) continue;
-    const TGridTable* parameters = soil.Nested(2, j);
-    // Friction angle at the top of the layer: column 1 of row 1 for both.
+    const TGridTable* parameters = soil.Nested(kLayerParameters, j);
+    // Friction angle at the top of the layer: row 1, the same column for both.
+    static_assert(static_cast<int>(kSandFriction) == kSiltFriction);
     if (!parameters || parameters->RowCount() < 1 || parameters->ColumnCount() < 2) continue;
-    const long double angle = parameters->Float(1, 0);
+    const long double angle = parameters->Float(kSandFriction, 0);
     if (!(angle < slope)) continue;
     const std::string layer = std::to_string(j + 1);
     if (type == kSand) {

@@ -202,16 +202,16 @@ bool TWorldWindow::IsEmpty() const {
 }
 
 bool LayersShown(const TProgramData& p) {
-  int earthPressure = 0;
+  int earthPressure = kNoEarthPressure;
   if (p.UserEarthPressure) {
-    earthPressure = 1;
+    earthPressure = kUserEarthPressure;
   } else if (p.GeneratePYCurves || p.GeneratedEarthPressure) {
     earthPressure = p.EarthPressureMode;
   }
-  const int py = p.GeneratePYCurves ? 2 : (p.ApplyExternalPYCurves ? 1 : 0);
+  const int py = p.GeneratePYCurves ? kGeneratedPYCurves : (p.ApplyExternalPYCurves ? kUserPYCurves : kNoPYCurves);
   // Both generated distributions, triangular and trapezoidal, come from the
   // soil layers.
-  return earthPressure >= 2 || py == 2;
+  return earthPressure >= kTriangularEarthPressure || py == kGeneratedPYCurves;
 }
 
 QString SoilName(int type) {
@@ -242,8 +242,13 @@ QString SoilProperties(int type, const TGridTable* parameters) {
   };
   // Every template holds the unit weight first and the strength next; silt
   // adds its cohesion after the friction angle.
-  const auto gamma = value(0);
-  const auto second = value(1);
+  constexpr int kUnitWeight = kClayUnitWeight, kStrength = kClayCohesion;
+  static_assert(kUnitWeight == kSandUnitWeight && kUnitWeight == kSiltUnitWeight &&
+                kUnitWeight == kStrongRockUnitWeight && kUnitWeight == kWeakRockUnitWeight);
+  static_assert(kStrength == kSandFriction && kStrength == kSiltFriction && kStrength == kStrongRockStrength &&
+                kStrength == kWeakRockStrength);
+  const auto gamma = value(kUnitWeight);
+  const auto second = value(kStrength);
   if (!gamma || !second) return {};
   const QString tail = QStringLiteral("; gamma= ") + *gamma;
   switch (type) {
@@ -252,7 +257,7 @@ QString SoilProperties(int type, const TGridTable* parameters) {
     case kStiffClayDry: return QStringLiteral("c= ") + *second + tail;
     case kSand: return QStringLiteral("\u00f8= ") + *second + tail;
     case kSilt: {
-      const auto cohesion = value(2);
+      const auto cohesion = value(kSiltCohesion);
       if (!cohesion) return {};
       return QStringLiteral("\u00f8= ") + *second + QStringLiteral("; c= ") + *cohesion + tail;
     }
@@ -289,13 +294,13 @@ TSideViewModel BuildSideView(const TProgramData& project) {
     double top = 0;
     for (int i = 0; i < soil.RowCount(); ++i) {
       TSoilBand band;
-      band.Type = soil.Int(0, i);
-      const double bottom = static_cast<double>(soil.Float(1, i)) * toBase;
+      band.Type = soil.Int(kLayerType, i);
+      const double bottom = static_cast<double>(soil.Float(kLayerBottom, i)) * toBase;
       band.Top = top + o;
       band.Bottom = bottom + o;
       band.ReachesExcavation = bottom >= height;
       band.Name = SoilName(band.Type);
-      band.Properties = SoilProperties(band.Type, soil.Nested(2, i));
+      band.Properties = SoilProperties(band.Type, soil.Nested(kLayerParameters, i));
       m.Layers.push_back(band);
       top = bottom;
     }
@@ -303,16 +308,16 @@ TSideViewModel BuildSideView(const TProgramData& project) {
 
   auto node = [&](int n) { return n * h + o; };
   if (project.ApplyRestraints && t.SoilLayer) {
-    for (int r = 0; r < t.SoilLayer->RowCount(); ++r) m.DeflectionMarks.push_back(node(t.SoilLayer->Int(1, r)));
+    for (int r = 0; r < t.SoilLayer->RowCount(); ++r) m.DeflectionMarks.push_back(node(t.SoilLayer->Int(kRestraintNode, r)));
   }
   if (project.ApplyExternalPYCurves && t.PYCurves2) {
-    for (int r = 0; r < t.PYCurves2->RowCount(); ++r) m.PYCurveMarks.push_back(node(t.PYCurves2->Int(0, r)));
+    for (int r = 0; r < t.PYCurves2->RowCount(); ++r) m.PYCurveMarks.push_back(node(t.PYCurves2->Int(kCurveSetNode, r)));
   }
   if (project.ApplySprings && t.SoilStrength) {
     // Springs below the excavation act together with the soil resistance
     // and are not marked; those above it are the wall's only side support.
     for (int r = 0; r < t.SoilStrength->RowCount(); ++r) {
-      const double y = node(t.SoilStrength->Int(1, r));
+      const double y = node(t.SoilStrength->Int(kRangeFrom, r));
       if (y < o + height) m.SpringMarks.push_back(y);
     }
   }

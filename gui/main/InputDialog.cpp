@@ -47,7 +47,9 @@ const TInputDialog::TBinding* TInputDialog::Find(const TDataEdit* field) const {
   return const_cast<TInputDialog*>(this)->Find(field);
 }
 
-long double TInputDialog::Factor(const TBinding& b) const { return data_.UnitSystem == kEnglishUnits ? b.EnglishFactor : 1; }
+long double TInputDialog::Factor(const TBinding& b) const {
+  return data_.UnitSystem == kEnglishUnits ? b.EnglishFactor : 1;
+}
 
 bool TInputDialog::Edited(const TDataEdit* field) const {
   const TBinding* b = Find(field);

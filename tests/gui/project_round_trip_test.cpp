@@ -30,7 +30,8 @@ struct TOpenCase {
 
 const TOpenCase kCases[] = {
     {"cantilever", "examples/cantilever.rv5d", false, "project_files/cantilever.rv5d"},
-    {"layered_sand_clay_rock", "examples/layered_sand_clay_rock.rv5d", false, "project_files/layered_sand_clay_rock.rv5d"},
+    {"layered_sand_clay_rock", "examples/layered_sand_clay_rock.rv5d", false,
+     "project_files/layered_sand_clay_rock.rv5d"},
     {"long_term", "examples/long_term.rv5d", false, "project_files/long_term.rv5d"},
     {"sand_generated", "examples/sand_generated.rv5d", false, "project_files/sand_generated.rv5d"},
     {"sand_triangular", "examples/sand_triangular.rv5d", false, "project_files/sand_triangular.rv5d"},

@@ -308,10 +308,14 @@ TSideViewModel BuildSideView(const TProgramData& project) {
 
   auto node = [&](int n) { return n * h + o; };
   if (project.ApplyRestraints && t.SoilLayer) {
-    for (int r = 0; r < t.SoilLayer->RowCount(); ++r) m.DeflectionMarks.push_back(node(t.SoilLayer->Int(kRestraintNode, r)));
+    for (int r = 0; r < t.SoilLayer->RowCount(); ++r) {
+      m.DeflectionMarks.push_back(node(t.SoilLayer->Int(kRestraintNode, r)));
+    }
   }
   if (project.ApplyExternalPYCurves && t.PYCurves2) {
-    for (int r = 0; r < t.PYCurves2->RowCount(); ++r) m.PYCurveMarks.push_back(node(t.PYCurves2->Int(kCurveSetNode, r)));
+    for (int r = 0; r < t.PYCurves2->RowCount(); ++r) {
+      m.PYCurveMarks.push_back(node(t.PYCurves2->Int(kCurveSetNode, r)));
+    }
   }
   if (project.ApplySprings && t.SoilStrength) {
     // Springs below the excavation act together with the soil resistance

@@ -358,25 +358,25 @@ void TMainForm::CreateActions() {
   // Computation.
   On(C::CompRun, [this] {
     if (!FileSave()) return;
-    if (OnRunAnalysis) OnRunAnalysis();
+    if (resultsHost_) resultsHost_->RunAnalysis();
   });
   On(C::CompInput, [this] { EditTextFile(Q(data_->DataFileName)); });
   On(C::CompKernel, [this] { EditTextFile(Q(SiblingFile(data_->DataFileName, ".rv5r"))); });
   On(C::CompOutput, [this] { EditTextFile(Q(SiblingFile(data_->DataFileName, ".rv5o"))); });
   for (C c : {C::CompLayers, C::ToolViewSoilProfile}) {
     On(c, [this] {
-      if (OnShowSoilProfile) OnShowSoilProfile();
+      if (resultsHost_) resultsHost_->ShowSoilProfile();
     });
   }
   On(C::View3D, [this] { Open3DView(); });
   On(C::CompSummary, [this] {
-    if (OnShowSummary) OnShowSummary();
+    if (resultsHost_) resultsHost_->ShowSummary();
   });
   On(C::CompCalcReport, [this] {
-    if (OnCalcReport) OnCalcReport();
+    if (resultsHost_) resultsHost_->WriteCalcReport();
   });
   On(C::CompDesignCheck, [this] {
-    if (OnDesignCheck) OnDesignCheck();
+    if (resultsHost_) resultsHost_->ShowDesignCheck();
   });
 
   // Graphics.
@@ -384,38 +384,38 @@ void TMainForm::CreateActions() {
                              C::CompSoil, C::DefMomShear, C::CompLD, C::CompCombine};
   for (int g = 0; g < kGraphCount; ++g) {
     On(graphCommands[g], [this, g] {
-      if (OnShowGraph) OnShowGraph(static_cast<TGraph>(g));
+      if (resultsHost_) resultsHost_->ShowGraph(static_cast<TGraph>(g));
     });
   }
   On(C::ExportExcel, [this] {
-    if (OnExportExcel) OnExportExcel();
+    if (resultsHost_) resultsHost_->ExportExcel();
   });
 
   // Three-dimensional view.
   for (int i = 0; i < k3DSubjectCount; ++i) {
     On(static_cast<C>(static_cast<int>(C::Show3DWall) + i), [this, i] {
-      if (On3DSwitch) On3DSwitch(i);
+      if (resultsHost_) resultsHost_->Switch3D(i);
     });
   }
   On(C::Show3DDeformedShape, [this] {
-    if (On3DDeformedShape) On3DDeformedShape();
+    if (resultsHost_) resultsHost_->Show3DDeformedShape();
   });
   const std::pair<C, int> mouseModes[] = {
       {C::Tool3DPan, 1}, {C::Tool3DZooming, 2}, {C::Tool3DRotating, 3}, {C::Tool3DZoomWindow, 4}};
   for (auto [c, mode] : mouseModes) {
     On(c, [this, mode] {
       view3DMouseMode_ = mode;
-      if (On3DMouseMode) On3DMouseMode(mode, mode == 4);
+      if (resultsHost_) resultsHost_->Set3DMouseMode(mode, mode == 4);
     });
   }
   On(C::Tool3DZoomIn, [this] {
-    if (On3DZoom) On3DZoom(1.4142);
+    if (resultsHost_) resultsHost_->Zoom3D(1.4142);
   });
   On(C::Tool3DZoomOut, [this] {
-    if (On3DZoom) On3DZoom(0.70711356243812756);
+    if (resultsHost_) resultsHost_->Zoom3D(0.70711356243812756);
   });
   On(C::Tool3DRestart, [this] {
-    if (On3DRestartView) On3DRestartView();
+    if (resultsHost_) resultsHost_->Restart3DView();
   });
 
   // Window and Help.
@@ -659,11 +659,11 @@ TMainState TMainForm::CurrentState() const {
   s.RunNotesExists = Exists(SiblingFile(file, ".rv5r"));
   s.PlotFileExists = Exists(SiblingFile(file, ".rv5p"));
   for (int g = 0; g < kGraphCount; ++g) {
-    s.GraphHasData[static_cast<size_t>(g)] = GraphHasData && GraphHasData(static_cast<TGraph>(g));
+    s.GraphHasData[static_cast<size_t>(g)] = resultsHost_ && resultsHost_->GraphHasData(static_cast<TGraph>(g));
   }
   s.View3DOpen = view3DOpen_;
   for (int i = 0; i < k3DSubjectCount; ++i) {
-    s.View3DSwitches[static_cast<size_t>(i)] = View3DSwitchState && View3DSwitchState(i);
+    s.View3DSwitches[static_cast<size_t>(i)] = resultsHost_ && resultsHost_->SwitchState(i);
   }
   s.View3DMouseMode = view3DMouseMode_;
   return s;
@@ -753,7 +753,7 @@ void TMainForm::SetModified(bool modified) {
 
 void TMainForm::ReadResults() {
   const QString plot = Q(SiblingFile(data_->DataFileName, ".rv5p"));
-  ResultsAvailable = QFileInfo::exists(plot) && ReadPlotFile && ReadPlotFile(plot);
+  ResultsAvailable = QFileInfo::exists(plot) && resultsHost_ && resultsHost_->ReadPlotFile(plot);
 }
 
 void TMainForm::OpenStartFile(const QString& argument) {
@@ -1116,8 +1116,7 @@ void TMainForm::OpenHelpFile(const QString& name) {
 }
 
 void TMainForm::Open3DView() {
-  if (!OnOpen3DView) return;
-  OnOpen3DView();
+  if (!resultsHost_ || !resultsHost_->Open3DView()) return;
   view3DOpen_ = true;
   UpdateCommands();
 }

@@ -17,6 +17,7 @@
 #include "MainCommands.h"
 #include "MainFiles.h"
 #include "ProgramData.h"
+#include "ResultsHost.h"
 
 class QAction;
 class QActionGroup;
@@ -96,24 +97,10 @@ class TMainForm : public QMainWindow {
   void ShowStageDialog(bool modal);
   TDlgStage* StageDialog() const;
 
-  // Hooks of the analysis run and the results; a command whose hook is unset
-  // does nothing.
-  std::function<void()> OnRunAnalysis;
-  std::function<bool(const QString& plotFile)> ReadPlotFile;
-  std::function<bool(TGraph)> GraphHasData;
-  std::function<void(TGraph)> OnShowGraph;
-  std::function<void()> OnShowSoilProfile;
-  std::function<void()> OnExportExcel;
-  std::function<void()> OnShowSummary;
-  std::function<void()> OnCalcReport;
-  std::function<void()> OnDesignCheck;
-  std::function<void()> OnOpen3DView;
-  std::function<void(int subject)> On3DSwitch;
-  std::function<bool(int subject)> View3DSwitchState;
-  std::function<void(int mode, bool zoomWindow)> On3DMouseMode;
-  std::function<void(double factor)> On3DZoom;
-  std::function<void()> On3DRestartView;
-  std::function<void()> On3DDeformedShape;
+  // The results side of the program, set once by it and cleared when it
+  // goes; null leaves the result commands without effect.
+  void SetResultsHost(TResultsHost* host) { resultsHost_ = host; }
+  TResultsHost* ResultsHost() const { return resultsHost_; }
 
   // The user's side of the window, replaceable so that commands run without
   // a user.  Ask returns the button chosen.
@@ -185,6 +172,7 @@ class TMainForm : public QMainWindow {
   int view3DMouseMode_ = 3;
   QPointer<QMdiSubWindow> lastActive_;
   bool reactivating_ = false;
+  TResultsHost* resultsHost_ = nullptr;
 
   QPointer<TInputDialog> title_, prop_, csd_, rebar_, conLoads_, inc_, spring_, options_;
   QPointer<TDlgStage> stage_;

@@ -12,8 +12,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "DefinedTables.h"
+#include "MainCommandTable.h"
 #include "MainCommands.h"
 #include "MainFiles.h"
 #include "ProgramData.h"
@@ -43,6 +45,9 @@ class TMainForm : public QMainWindow {
   QMdiArea* MdiArea() const { return mdi_; }
   QAction* Action(TCommand command) const { return actions_[static_cast<size_t>(command)]; }
   QMenu* Menu(const QString& title) const;
+  // The menus and the commands, one row each.
+  static std::span<const TMenuRow> MenuRows();
+  static std::span<const TCommandRow> CommandRows();
   QString StatusText() const;
 
   // Settings of the current user: the text editor and the recent files.
@@ -127,10 +132,7 @@ class TMainForm : public QMainWindow {
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
-  QAction* Add(TCommand command, const QString& caption, const QString& hint = {}, bool checkable = false);
-  // Connects a command: the active child commits its entry first, and the
-  // command states are brought up to date after.
-  void On(TCommand command, std::function<void()> handler);
+  QAction* Add(const TCommandRow& row);
   void MenuOpening(QMenu* menu, bool commit);
   void FillFileMenu();
   void FillWindowMenu();
@@ -139,8 +141,7 @@ class TMainForm : public QMainWindow {
   void ShowStageState();
   void RefreshDialogs();
   void ReadResults();
-  template <class T, class Make>
-  void ShowDialog(QPointer<T>& instance, Make make);
+  void ShowDialog(QPointer<TInputDialog>& instance, const std::function<TInputDialog*()>& make);
   void ShowTable(TGridTable& table);
   void ToggleOption(bool TProgramData::*flag, TGridTable* table);
   void SetUnits(int system);
@@ -150,6 +151,9 @@ class TMainForm : public QMainWindow {
   void CopyPreviousStage();
   void EditTextFile(const QString& path);
   void OpenHelpFile(const QString& name);
+  void ShowGraph(TGraph graph);
+  void Switch3D(int subject);
+  void Set3DMouseMode(int mode);
   void ArrangeIcons();
   void SubWindowActivated(QMdiSubWindow* window);
   void Report(const std::exception& e);
@@ -159,6 +163,7 @@ class TMainForm : public QMainWindow {
   QMdiArea* mdi_;
   QLabel* status_;
   std::array<QAction*, kCommandCount> actions_{};
+  std::array<QMenu*, kMenuCount> menus_{};
   std::array<QAction*, TRecentFiles::kSize> recentActions_{};
   QAction* recentSeparator_ = nullptr;
   QAction* windowSeparator_ = nullptr;

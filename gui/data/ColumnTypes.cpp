@@ -259,9 +259,7 @@ void TEnumColumn::WriteDefinition(TDefinitionWriter& w) const {
 }
 
 std::unique_ptr<TColumn> TEnumColumn::CloneFor(TGridTable* table) const {
-  auto c = std::make_unique<TEnumColumn>(table, choices_);
-  CopyCommonTo(*c);
-  return c;
+  return CloneAs<TEnumColumn>(table, choices_);
 }
 
 // ---------------------------------------------------------------- TIntColumn
@@ -302,9 +300,7 @@ void TIntColumn::WriteDefinition(TDefinitionWriter& w) const {
 }
 
 std::unique_ptr<TColumn> TIntColumn::CloneFor(TGridTable* table) const {
-  auto c = std::make_unique<TIntColumn>(table, default_, min_, max_);
-  CopyCommonTo(*c);
-  return c;
+  return CloneAs<TIntColumn>(table, default_, min_, max_);
 }
 
 // ---------------------------------------------------------------- TFloatColumn
@@ -403,9 +399,7 @@ void TFloatColumn::WriteDefinition(TDefinitionWriter& w) const {
 }
 
 std::unique_ptr<TColumn> TFloatColumn::CloneFor(TGridTable* table) const {
-  auto c = std::make_unique<TFloatColumn>(table, unitString_, default_, topDepth_);
-  CopyCommonTo(*c);
-  return c;
+  return CloneAs<TFloatColumn>(table, unitString_, default_, topDepth_);
 }
 
 // ---------------------------------------------------------------- TTableColumn
@@ -516,9 +510,7 @@ void TTableColumn::WriteDefinition(TDefinitionWriter& w) const {
 }
 
 std::unique_ptr<TColumn> TTableColumn::CloneFor(TGridTable* table) const {
-  auto c = std::make_unique<TTableColumn>(table, templates_);
-  CopyCommonTo(*c);
-  return c;
+  return CloneAs<TTableColumn>(table, templates_);
 }
 
 std::string TTableColumn::ButtonCaption(int row) const {
@@ -549,9 +541,7 @@ void TStringColumn::WriteDefinition(TDefinitionWriter& w) const {
 }
 
 std::unique_ptr<TColumn> TStringColumn::CloneFor(TGridTable* table) const {
-  auto c = std::make_unique<TStringColumn>(table, default_, width_);
-  CopyCommonTo(*c);
-  return c;
+  return CloneAs<TStringColumn>(table, default_, width_);
 }
 
 // ---------------------------------------------------------------- TColumnTypeStorage

@@ -111,6 +111,14 @@ class TColumn {
   std::pair<int, int> WriteRange(int row) const;
   void CheckRow(int row) const;
   void NotifyCell(int row) const;
+  // A new column of kind K for table with this one's common fields; args
+  // are the kind's own definition fields.
+  template <class K, class... A>
+  std::unique_ptr<TColumn> CloneAs(TGridTable* table, A&&... args) const {
+    auto c = std::make_unique<K>(table, std::forward<A>(args)...);
+    CopyCommonTo(*c);
+    return c;
+  }
   void CopyCommonTo(TColumn& other) const;
   // Common fields of a definition, after the type id.
   void ReadCommon(TDefinitionReader& reader);

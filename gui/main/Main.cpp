@@ -20,21 +20,16 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <vector>
 
-#include "About.h"
 #include "AssignError.h"
-#include "CSD.h"
-#include "ConLoads.h"
 #include "Icons.h"
-#include "Inc.h"
-#include "Options.h"
-#include "Prop.h"
-#include "Rebar.h"
-#include "Spring.h"
+#include "InputDialog.h"
 #include "Stage.h"
 #include "TableEditors.h"
-#include "Title.h"
 #include "WordRead.h"
 
 namespace ramvex {
@@ -56,11 +51,6 @@ constexpr char kDefaultEditor[] = "xdg-open";
 constexpr char kOpenFilters[] =
     "RamVex 2015 (*.rv5d);;RamVex 2013 (*.rv4d);;RamVex 3.0 (*.rvd);;RamVex 2.0 (*.rvd);;All Files (*)";
 constexpr char kSaveFilters[] = "RamVex 2015 (*.rv5d);;All Files (*)";
-
-// Help documents, in the docs folder beside the program.
-constexpr char kHelpContents[] = "contents.html";
-constexpr char kUsersManual[] = "users-manual.pdf";
-constexpr char kTechnicalManual[] = "technical-manual.pdf";
 
 constexpr int kMaxListedWindows = 50;
 
@@ -157,283 +147,43 @@ TMainForm::~TMainForm() {
 
 // ---------------------------------------------------------------- commands
 
-QAction* TMainForm::Add(TCommand command, const QString& caption, const QString& hint, bool checkable) {
-  auto* a = new QAction(caption, this);
-  a->setCheckable(checkable);
+QAction* TMainForm::Add(const TCommandRow& row) {
+  auto* a = new QAction(QString::fromUtf8(row.Text), this);
+  a->setObjectName(QLatin1String(row.Name));
+  a->setCheckable(row.Checkable);
   a->setIconVisibleInMenu(false);
-  if (!hint.isEmpty()) {
-    a->setToolTip(hint);
-    a->setStatusTip(hint);
-    a->setIcon(CommandIcon(command));
+  if (*row.Shortcut != '\0') a->setShortcut(QKeySequence(QLatin1String(row.Shortcut)));
+  if (*row.Hint != '\0') {
+    a->setToolTip(QString::fromUtf8(row.Hint));
+    a->setStatusTip(QString::fromUtf8(row.Hint));
+    a->setIcon(CommandIcon(row.Command));
   }
-  actions_[static_cast<size_t>(command)] = a;
+  actions_[static_cast<size_t>(row.Command)] = a;
   return a;
 }
 
-void TMainForm::On(TCommand command, std::function<void()> handler) {
-  connect(Action(command), &QAction::triggered, this, [this, handler = std::move(handler)] {
-    if (!CommitActiveWindow()) {
-      UpdateCommands();
-      return;
-    }
-    handler();
-    UpdateCommands();
-  });
-}
-
 void TMainForm::CreateActions() {
-  const QString none;
-  Add(C::FileNew, QStringLiteral("&New"), QStringLiteral("New Data File"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-  Add(C::FileOpen, QStringLiteral("&Open..."), QStringLiteral("Open Data File"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-  Add(C::FileSave, QStringLiteral("&Save"), QStringLiteral("Save Data File"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-  Add(C::FileSaveAs, QStringLiteral("Save &As..."));
-  Add(C::FileExit, QStringLiteral("E&xit"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-
-  Add(C::DataTitle, QStringLiteral("&Title"), QStringLiteral("Title"));
-  Add(C::DataProp, QStringLiteral("Wall &Properties"), QStringLiteral("Wall Properties"));
-  Add(C::DataCSD, QStringLiteral("&Wall Configuration"));
-  Add(C::ToolWallConfiguration, QStringLiteral("&Wall Configuration"), QStringLiteral("Wall Configuration"));
-  Add(C::DataAxLoads, QStringLiteral("&Soil Layer Data"));
-  Add(C::ToolSoilLayers, QStringLiteral("&Soil Layer Data"), QStringLiteral("Soil Layers"));
-  Add(C::SoilShortTerm, QStringLiteral("Short-Term"));
-  Add(C::SoilLongTerm, QStringLiteral("Long-Term"));
-  Add(C::DistributedActiveEarthPressureMenu, QStringLiteral("&Distributed Active Earth Pressure"));
-  Add(C::DistShortTerm, QStringLiteral("Short-Term"));
-  Add(C::DistLongTerm, QStringLiteral("Long-Term"));
-  Add(C::DataRebar, QStringLiteral("&Additional Surcharge Loads"));
-  Add(C::DataBoundCond, QStringLiteral("&Concentrated Loads on the Wall"));
-  Add(C::TiebackGroundAnchorData1, QStringLiteral("Tieback (Ground Anchor) Data"));
-  Add(C::DataSoilLayer, QStringLiteral("&Boundary Condition on Deflection or Slope"));
-  Add(C::DataPYMod, QStringLiteral("Modification &Factors for p-y Curves"));
-  Add(C::DataPYCurves, QStringLiteral("Sets of &External p-y Curves"));
-  Add(C::DataSoilSpring, QStringLiteral("&Lateral Springs and Rotational Restraints"));
-  Add(C::DataEICurves, QStringLiteral("Sets of Nonlinear Moment vs EI Curves"));
-
-  Add(C::UnitsEnglish, QStringLiteral("&English Units (lbs, in)"), none, true);
-  Add(C::UnitsSI, QStringLiteral("&SI Units (kN, m)"), none, true);
-  Add(C::UnitsOther, QStringLiteral("&Other Units (F, L)"), none, true);
-  Add(C::EarthPressureUser, QStringLiteral("Earth-Pressure Specified by User"), none, true);
-  Add(C::EarthPressureTriangular, QStringLiteral("Generate Triangular-Distribution Earth-Pressure"), none, true);
-  Add(C::EarthPressureTrapezoidal, QStringLiteral("Generate Trapezoidal-Distribution Pressure (Anchored Walls)"), none,
-      true);
-  for (auto group : {std::array{C::UnitsEnglish, C::UnitsSI, C::UnitsOther},
-                     std::array{C::EarthPressureUser, C::EarthPressureTriangular, C::EarthPressureTrapezoidal}}) {
-    auto* g = new QActionGroup(this);
-    for (C c : group) g->addAction(Action(c));
-  }
-  Add(C::OptionsKPYOP, QStringLiteral("Generate &p-y Curves"), none, true);
-  Add(C::OptionsConcentrate, QStringLiteral("Apply &Concentrated Loads"), none, true);
-  Add(C::ApplyTiebackGroundAnchor1, QStringLiteral("Apply Tieback (Ground  Anchor)"), none, true);
-  Add(C::OptionsTipRes, QStringLiteral("Apply &Restraints on Deflection or Slope"), none, true);
-  Add(C::OptionsPYCurves, QStringLiteral("Apply User Specified p-y Curves (&External)"), none, true);
-  Add(C::OptionsLateralSpring, QStringLiteral("Apply &Lateral Springs and Rotation Restraints"), none, true);
-  Add(C::OptionsPYMod, QStringLiteral("Apply External p-y &Modification Factors "), none, true);
-  Add(C::OptionsSurcharge, QStringLiteral("Apply Additional Surcharge Loads"), none, true);
-  Add(C::OptionsEICurves, QStringLiteral("Apply Nonlinear Moment vs EI Curves"), none, true);
-  Add(C::OptionsLong, QStringLiteral("Conduct Short-Term and Long-Term &Analyses"), none, true);
-  Add(C::OptionsStaged, QStringLiteral("Conduct &Staged-Construction Analysis..."), none, true);
-  Add(C::ToolStageOption, QStringLiteral("Conduct &Staged-Construction Analysis..."),
-      QStringLiteral("Stage Construction Option"));
-  Add(C::OptionofTexeEditor1, QStringLiteral("&Option of Text Editor..."));
-
-  auto* stages = new QActionGroup(this);
-  for (int k = 1; k <= 5; ++k) {
-    C c = static_cast<C>(static_cast<int>(C::Stage1) + k - 1);
-    stages->addAction(Add(c, QStringLiteral("Stage &%1").arg(k), QStringLiteral("Stage Const. %1").arg(k), true));
-  }
-  Add(C::CopyPreviousStage, QStringLiteral("Copy &Previous Stage"));
-
-  Add(C::CompRun, QStringLiteral("&Run Analysis"), QStringLiteral("Run Analysis"));
-  Add(C::CompInput, QStringLiteral("Edit I&nput Text"));
-  Add(C::CompKernel, QStringLiteral("Edit &Processor-Run Notes"));
-  Add(C::CompOutput, QStringLiteral("Edit &Output Text"), QStringLiteral("View Output File"));
-  Add(C::CompLayers, QStringLiteral("&View Wall Geometry"));
-  Add(C::ToolViewSoilProfile, QStringLiteral("&View Wall Geometry"), QStringLiteral("View Soil Profile"));
-  Add(C::View3D, QStringLiteral("3D View"), QStringLiteral("3D View"));
-  Add(C::CompSummary, QStringLiteral("Results &Summary"));
-  Add(C::CompCalcReport, QStringLiteral("Calculation &Report..."));
-  Add(C::CompDesignCheck, QStringLiteral("Design &Check..."));
-
-  Add(C::Comppy, QStringLiteral("p-&y Curves"), QStringLiteral("View p-y Curves"));
-  Add(C::CompDef, QStringLiteral("&Deflection vs Depth"), QStringLiteral("Deflection Diagram"));
-  Add(C::CompMom, QStringLiteral("&Moment vs Depth"), QStringLiteral("Moment Diagram"));
-  Add(C::CompShear, QStringLiteral("&Shear vs Depth"), QStringLiteral("Shear Diagram"));
-  Add(C::CompSoil, QStringLiteral("Net &Reaction vs Depth"), QStringLiteral("Net Reaction Diagram"));
-  Add(C::DefMomShear, QStringLiteral("&Deflection, Moment and Shear"), QStringLiteral("DMV Diagrams"));
-  Add(C::CompLD, QStringLiteral("Earth &Pressure Distribution"), QStringLiteral("Pressure Diagram"));
-  Add(C::CompCombine, QStringLiteral("Earth Pressure Combined"));
-  Add(C::ExportExcel, QStringLiteral("Export Plots To Excel"));
-
-  const char* subjects[] = {"Wall",          "Soil Layers",         "Water Level",
-                            "Additional Surcharge", "Concentrated Loads", "Tie Backs",
-                            "Boundary Conditions",  "Lateral Springs"};
-  for (int i = 0; i < k3DSubjectCount; ++i) {
-    Add(static_cast<C>(static_cast<int>(C::Show3DWall) + i), QString::fromLatin1(subjects[i]), none, true);
-  }
-  Add(C::Show3DDeformedShape, QStringLiteral("Deformed Shape"), QStringLiteral("Deformed Shape"));
-  auto* modes = new QActionGroup(this);
-  modes->addAction(Add(C::Tool3DPan, QStringLiteral("Panning"), QStringLiteral("Panning"), true));
-  modes->addAction(Add(C::Tool3DZoomWindow, QStringLiteral("Zoom Window"), QStringLiteral("Zoom Window"), true));
-  modes->addAction(Add(C::Tool3DZooming, QStringLiteral("Zooming"), QStringLiteral("Zooming"), true));
-  modes->addAction(Add(C::Tool3DRotating, QStringLiteral("Rotating"), QStringLiteral("Rotating"), true));
-  Add(C::Tool3DZoomIn, QStringLiteral("Zoom In"), QStringLiteral("Zoom In"));
-  Add(C::Tool3DZoomOut, QStringLiteral("Zoom Out"), QStringLiteral("Zoom Out"));
-  Add(C::Tool3DRestart, QStringLiteral("Restart View"), QStringLiteral("Restart View"));
-
-  Add(C::WindowCascade, QStringLiteral("&Cascade"));
-  Add(C::WindowTile, QStringLiteral("&Tile"));
-  Add(C::WindowArrangeIcons, QStringLiteral("&Arrange Icons"));
-  Add(C::HelpContents, QStringLiteral("&Contents"));
-  Add(C::HelpUsersManual, QStringLiteral("&User's Manual"));
-  Add(C::HelpTechnicalManual, QStringLiteral("&Technical Manual"));
-  Add(C::HelpAbout, QStringLiteral("&About..."));
-  Add(C::HelpUpdates, QStringLiteral("Check for &Updates"));
-
-  // File.
-  On(C::FileNew, [this] { FileNew(); });
-  On(C::FileOpen, [this] { FileOpen(); });
-  On(C::FileSave, [this] { FileSave(); });
-  On(C::FileSaveAs, [this] { FileSaveAs(); });
-  connect(Action(C::FileExit), &QAction::triggered, this, &QWidget::close);
-
-  // Data.
-  TProgramData& d = *data_;
-  On(C::DataTitle, [this] { ShowDialog(title_, [this] { return new TDlgTitle(*data_, mdi_); }); });
-  On(C::DataProp, [this] { ShowDialog(prop_, [this] { return new TDlgProp(*data_, mdi_); }); });
-  for (C c : {C::DataCSD, C::ToolWallConfiguration}) {
-    On(c, [this] { ShowDialog(csd_, [this] { return new TDlgCSD(*data_, mdi_); }); });
-  }
-  for (C c : {C::DataAxLoads, C::ToolSoilLayers, C::SoilShortTerm}) On(c, [this] { ShowTable(*tables_->NewSoil); });
-  On(C::SoilLongTerm, [this] { ShowTable(*tables_->LongSoil); });
-  for (C c : {C::DistributedActiveEarthPressureMenu, C::DistShortTerm}) On(c, [this] { ShowTable(*tables_->DistLoad); });
-  On(C::DistLongTerm, [this] { ShowTable(*tables_->LongDist); });
-  On(C::DataRebar, [this] { ShowDialog(rebar_, [this] { return new TDlgRebar(*data_, mdi_); }); });
-  On(C::DataBoundCond, [this] { ShowDialog(conLoads_, [this] { return new TDlgConLoads(*data_, mdi_); }); });
-  On(C::TiebackGroundAnchorData1, [this] { ShowDialog(inc_, [this] { return new TDlgInc(*data_, mdi_); }); });
-  On(C::DataSoilLayer, [this] { ShowTable(*tables_->SoilLayer); });
-  On(C::DataPYMod, [this] { ShowTable(*tables_->PYMod); });
-  On(C::DataPYCurves, [this] { ShowTable(*tables_->PYCurves2); });
-  On(C::DataSoilSpring, [this] { ShowDialog(spring_, [this] { return new TDlgSpring(*data_, mdi_); }); });
-  On(C::DataEICurves, [this] { ShowTable(*tables_->MEICurves2); });
-
-  // Options.
-  On(C::UnitsEnglish, [this] { SetUnits(1); });
-  On(C::UnitsSI, [this] { SetUnits(2); });
-  On(C::UnitsOther, [this] { SetUnits(3); });
-  On(C::EarthPressureUser, [this] { SetEarthPressureMode(1); });
-  On(C::EarthPressureTriangular, [this] { SetEarthPressureMode(2); });
-  On(C::EarthPressureTrapezoidal, [this] { SetEarthPressureMode(3); });
-  On(C::OptionsKPYOP, [&d] {
-    d.GeneratePYCurves = !d.GeneratePYCurves;
-    d.Modified = true;
-  });
-  On(C::OptionsConcentrate, [this] { ToggleOption(&TProgramData::ApplyConcentratedLoads, tables_->BoundCond.get()); });
-  On(C::ApplyTiebackGroundAnchor1, [this] { ToggleOption(&TProgramData::ApplyTiebacks, nullptr); });
-  On(C::OptionsTipRes, [this] { ToggleOption(&TProgramData::ApplyRestraints, tables_->SoilLayer.get()); });
-  On(C::OptionsPYCurves, [this] { ToggleOption(&TProgramData::ApplyExternalPYCurves, tables_->PYCurves2.get()); });
-  On(C::OptionsLateralSpring, [this] { ToggleOption(&TProgramData::ApplySprings, tables_->SoilStrength.get()); });
-  On(C::OptionsPYMod, [this] { ToggleOption(&TProgramData::ApplyPYModification, tables_->PYMod.get()); });
-  On(C::OptionsSurcharge, [this] { ToggleOption(&TProgramData::ApplySurcharge, tables_->SurchargeTable.get()); });
-  On(C::OptionsEICurves, [this] { ToggleOption(&TProgramData::ApplyEICurves, tables_->MEICurves2.get()); });
-  On(C::OptionsLong, [this, &d] {
-    if (d.StageCount != 1) return;
-    d.LongTermAnalysis = !d.LongTermAnalysis;
-    if (d.LongTermAnalysis) d.Continuation = 9;
-    d.Modified = true;
-    UpdateLongTermCommands();
-  });
-  On(C::OptionsStaged, [this] { ShowStageDialog(true); });
-  On(C::ToolStageOption, [this] { ShowStageDialog(false); });
-  On(C::OptionofTexeEditor1, [this] {
-    ShowDialog(options_, [this] {
-      return new TDlgOptions(
-          *data_, mdi_, [this] { return editorPath_; }, [this](const QString& p) { editorPath_ = p; });
-    });
-  });
-
-  // Stages.
-  for (int k = 1; k <= 5; ++k) On(static_cast<C>(static_cast<int>(C::Stage1) + k - 1), [this, k] { SwitchStage(k); });
-  On(C::CopyPreviousStage, [this] { CopyPreviousStage(); });
-
-  // Computation.
-  On(C::CompRun, [this] {
-    if (!FileSave()) return;
-    if (OnRunAnalysis) OnRunAnalysis();
-  });
-  On(C::CompInput, [this] { EditTextFile(Q(data_->DataFileName)); });
-  On(C::CompKernel, [this] { EditTextFile(Q(SiblingFile(data_->DataFileName, ".rv5r"))); });
-  On(C::CompOutput, [this] { EditTextFile(Q(SiblingFile(data_->DataFileName, ".rv5o"))); });
-  for (C c : {C::CompLayers, C::ToolViewSoilProfile}) {
-    On(c, [this] {
-      if (OnShowSoilProfile) OnShowSoilProfile();
+  std::map<int, QActionGroup*> groups;
+  for (const TCommandRow& row : CommandRows()) {
+    QAction* a = Add(row);
+    if (row.Group != 0) {
+      QActionGroup*& group = groups[row.Group];
+      if (group == nullptr) group = new QActionGroup(this);
+      group->addAction(a);
+    }
+    connect(a, &QAction::triggered, this, [this, run = row.Run, commit = row.CommitFirst] {
+      if (!commit) {
+        run(*this);
+        return;
+      }
+      if (!CommitActiveWindow()) {
+        UpdateCommands();
+        return;
+      }
+      run(*this);
+      UpdateCommands();
     });
   }
-  On(C::View3D, [this] { Open3DView(); });
-  On(C::CompSummary, [this] {
-    if (OnShowSummary) OnShowSummary();
-  });
-  On(C::CompCalcReport, [this] {
-    if (OnCalcReport) OnCalcReport();
-  });
-  On(C::CompDesignCheck, [this] {
-    if (OnDesignCheck) OnDesignCheck();
-  });
-
-  // Graphics.
-  const C graphCommands[] = {C::Comppy, C::CompDef, C::CompMom, C::CompShear,
-                             C::CompSoil, C::DefMomShear, C::CompLD, C::CompCombine};
-  for (int g = 0; g < kGraphCount; ++g) {
-    On(graphCommands[g], [this, g] {
-      if (OnShowGraph) OnShowGraph(static_cast<TGraph>(g));
-    });
-  }
-  On(C::ExportExcel, [this] {
-    if (OnExportExcel) OnExportExcel();
-  });
-
-  // Three-dimensional view.
-  for (int i = 0; i < k3DSubjectCount; ++i) {
-    On(static_cast<C>(static_cast<int>(C::Show3DWall) + i), [this, i] {
-      if (On3DSwitch) On3DSwitch(i);
-    });
-  }
-  On(C::Show3DDeformedShape, [this] {
-    if (On3DDeformedShape) On3DDeformedShape();
-  });
-  const std::pair<C, int> mouseModes[] = {
-      {C::Tool3DPan, 1}, {C::Tool3DZooming, 2}, {C::Tool3DRotating, 3}, {C::Tool3DZoomWindow, 4}};
-  for (auto [c, mode] : mouseModes) {
-    On(c, [this, mode] {
-      view3DMouseMode_ = mode;
-      if (On3DMouseMode) On3DMouseMode(mode, mode == 4);
-    });
-  }
-  On(C::Tool3DZoomIn, [this] {
-    if (On3DZoom) On3DZoom(1.4142);
-  });
-  On(C::Tool3DZoomOut, [this] {
-    if (On3DZoom) On3DZoom(0.70711356243812756);
-  });
-  On(C::Tool3DRestart, [this] {
-    if (On3DRestartView) On3DRestartView();
-  });
-
-  // Window and Help.
-  On(C::WindowCascade, [this] { mdi_->cascadeSubWindows(); });
-  On(C::WindowTile, [this] { mdi_->tileSubWindows(); });
-  On(C::WindowArrangeIcons, [this] { ArrangeIcons(); });
-  On(C::HelpContents, [this] { OpenHelpFile(QLatin1String(kHelpContents)); });
-  On(C::HelpUsersManual, [this] { OpenHelpFile(QLatin1String(kUsersManual)); });
-  On(C::HelpTechnicalManual, [this] { OpenHelpFile(QLatin1String(kTechnicalManual)); });
-  On(C::HelpAbout, [this] {
-    TDlgAbout about(this);
-    about.exec();
-  });
-  On(C::HelpUpdates, [this] {
-    QUrl url{QLatin1String(kUpdateAddress)};
-    url.setQuery(QStringLiteral("RAMVEX;") + QLatin1String(kVersionString));
-    if (OpenUrl) OpenUrl(url);
-  });
 }
 
 QMenu* TMainForm::Menu(const QString& title) const {
@@ -445,16 +195,42 @@ QMenu* TMainForm::Menu(const QString& title) const {
 
 void TMainForm::CreateMenus() {
   QMenuBar* bar = menuBar();
-  auto add = [this](QMenu* m, std::initializer_list<C> commands) {
-    for (C c : commands) m->addAction(Action(c));
+  const std::span<const TMenuRow> menuRows = MenuRows();
+  auto rowOf = [&menuRows](TMenu m) -> const TMenuRow& {
+    return *std::find_if(menuRows.begin(), menuRows.end(), [m](const TMenuRow& r) { return r.Menu == m; });
   };
+  for (const TMenuRow& row : menuRows) {
+    const QString title = QString::fromUtf8(row.Title);
+    QMenu* menu = row.Parent == TMenu::None ? bar->addMenu(title) : new QMenu(title, menus_[static_cast<size_t>(row.Parent)]);
+    menus_[static_cast<size_t>(row.Menu)] = menu;
+    if (row.Command != TCommand::Count) actions_[static_cast<size_t>(row.Command)] = menu->menuAction();
+    if (row.Opening != nullptr) {
+      connect(menu, &QMenu::aboutToShow, this, [this, menu, opening = row.Opening] { opening(*this, *menu); });
+    }
+  }
+  // A submenu enters its parent where its first command would stand.
+  std::array<bool, kMenuCount> placed{};
+  for (const TCommandRow& row : CommandRows()) {
+    if (row.Menu == TMenu::None) continue;
+    const TMenuRow& menuRow = rowOf(row.Menu);
+    if (menuRow.Parent != TMenu::None && !placed[static_cast<size_t>(row.Menu)]) {
+      QMenu* parent = menus_[static_cast<size_t>(menuRow.Parent)];
+      if (menuRow.SeparatorBefore) parent->addSeparator();
+      parent->addMenu(menus_[static_cast<size_t>(row.Menu)]);
+      placed[static_cast<size_t>(row.Menu)] = true;
+    }
+    QMenu* menu = menus_[static_cast<size_t>(row.Menu)];
+    if (row.SeparatorBefore) menu->addSeparator();
+    menu->addAction(Action(row.Command));
+  }
 
-  fileMenu_ = bar->addMenu(QStringLiteral("&File"));
-  add(fileMenu_, {C::FileNew, C::FileOpen, C::FileSave, C::FileSaveAs});
-  fileMenu_->addSeparator();
+  // The recent files stand between the file commands and Exit.
+  fileMenu_ = menus_[static_cast<size_t>(TMenu::File)];
+  QAction* exit = Action(C::FileExit);
   for (int i = 0; i < TRecentFiles::kSize; ++i) {
-    recentActions_[static_cast<size_t>(i)] = fileMenu_->addAction(QString());
-    QAction* a = recentActions_[static_cast<size_t>(i)];
+    auto* a = new QAction(fileMenu_);
+    fileMenu_->insertAction(exit, a);
+    recentActions_[static_cast<size_t>(i)] = a;
     a->setVisible(false);
     connect(a, &QAction::triggered, this, [this, i] {
       if (!CommitActiveWindow()) return;
@@ -463,92 +239,10 @@ void TMainForm::CreateMenus() {
       OpenFileName(Q(path), 0);
     });
   }
-  recentSeparator_ = fileMenu_->addSeparator();
-  add(fileMenu_, {C::FileExit});
-  connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
-    MenuOpening(fileMenu_, true);
-    FillFileMenu();
-  });
+  recentSeparator_ = fileMenu_->insertSeparator(exit);
 
-  QMenu* data = bar->addMenu(QStringLiteral("Da&ta"));
-  add(data, {C::DataTitle});
-  data->addSeparator();
-  add(data, {C::DataProp, C::DataCSD, C::DataAxLoads});
-  QMenu* soil = data->addMenu(QStringLiteral("&Soil Layer Data"));
-  add(soil, {C::SoilShortTerm, C::SoilLongTerm});
-  actions_[static_cast<size_t>(C::SoilLayerDataMenu)] = soil->menuAction();
-  data->addSeparator();
-  add(data, {C::DistributedActiveEarthPressureMenu});
-  QMenu* dist = data->addMenu(QStringLiteral("&Distributed Active Earth Pressure"));
-  add(dist, {C::DistShortTerm, C::DistLongTerm});
-  actions_[static_cast<size_t>(C::DataLoading)] = dist->menuAction();
-  add(data, {C::DataRebar, C::DataBoundCond, C::TiebackGroundAnchorData1});
-  data->addSeparator();
-  add(data, {C::DataSoilLayer, C::DataPYMod});
-  data->addSeparator();
-  add(data, {C::DataPYCurves, C::DataSoilSpring, C::DataEICurves});
-  connect(data, &QMenu::aboutToShow, this, [this, data] { MenuOpening(data, true); });
-
-  QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-  QMenu* units = options->addMenu(QStringLiteral("&Units"));
-  add(units, {C::UnitsEnglish, C::UnitsSI, C::UnitsOther});
-  options->addSeparator();
-  QMenu* pressure = options->addMenu(QStringLiteral("Earth-Pressure Options"));
-  add(pressure, {C::EarthPressureUser, C::EarthPressureTriangular, C::EarthPressureTrapezoidal});
-  connect(pressure, &QMenu::aboutToShow, this, [this] {
-    // A project without a choice gets the user-specified mode, as the
-    // menu shows it.
-    if (data_->EarthPressureMode == 0) {
-      data_->EarthPressureMode = 1;
-      data_->UserEarthPressure = true;
-    }
-    UpdateCommands();
-  });
-  add(options, {C::OptionsKPYOP});
-  options->addSeparator();
-  add(options, {C::OptionsConcentrate, C::ApplyTiebackGroundAnchor1, C::OptionsTipRes, C::OptionsPYCurves,
-                C::OptionsLateralSpring, C::OptionsPYMod, C::OptionsSurcharge, C::OptionsEICurves});
-  options->addSeparator();
-  add(options, {C::OptionsLong, C::OptionsStaged});
-  options->addSeparator();
-  add(options, {C::OptionofTexeEditor1});
-  connect(options, &QMenu::aboutToShow, this, [this, options] {
-    if (data_->LongTermAnalysis) data_->Continuation = 9;
-    data_->UserEarthPressure = data_->EarthPressureMode == 1;
-    MenuOpening(options, true);
-  });
-
-  QMenu* stage = bar->addMenu(QStringLiteral("&Stage Construction"));
-  add(stage, {C::Stage1, C::Stage2, C::Stage3, C::Stage4, C::Stage5});
-  stage->addSeparator();
-  add(stage, {C::CopyPreviousStage});
-  actions_[static_cast<size_t>(C::StageMenu)] = stage->menuAction();
-  connect(stage, &QMenu::aboutToShow, this, [this, stage] { MenuOpening(stage, true); });
-
-  QMenu* comp = bar->addMenu(QStringLiteral("&Computation"));
-  add(comp, {C::CompRun});
-  comp->addSeparator();
-  add(comp, {C::CompInput, C::CompKernel, C::CompOutput});
-  comp->addSeparator();
-  add(comp, {C::CompLayers, C::View3D});
-  comp->addSeparator();
-  add(comp, {C::CompSummary, C::CompCalcReport});
-  comp->addSeparator();
-  add(comp, {C::CompDesignCheck});
-  connect(comp, &QMenu::aboutToShow, this, [this, comp] { MenuOpening(comp, true); });
-
-  QMenu* graphics = bar->addMenu(QStringLiteral("&Graphics"));
-  add(graphics, {C::Comppy});
-  graphics->addSeparator();
-  add(graphics, {C::CompDef, C::CompMom, C::CompShear, C::CompSoil, C::DefMomShear});
-  graphics->addSeparator();
-  add(graphics, {C::CompLD, C::CompCombine});
-  graphics->addSeparator();
-  add(graphics, {C::ExportExcel});
-  connect(graphics, &QMenu::aboutToShow, this, [this, graphics] { MenuOpening(graphics, false); });
-
-  windowMenu_ = bar->addMenu(QStringLiteral("&Window"));
-  add(windowMenu_, {C::WindowCascade, C::WindowTile, C::WindowArrangeIcons});
+  // The child windows follow the window commands.
+  windowMenu_ = menus_[static_cast<size_t>(TMenu::Window)];
   windowSeparator_ = windowMenu_->addSeparator();
   for (int i = 0; i < kMaxListedWindows; ++i) {
     QAction* a = windowMenu_->addAction(QString());
@@ -559,24 +253,6 @@ void TMainForm::CreateMenus() {
       if (QMdiSubWindow* w = windowEntries_[static_cast<size_t>(i)]) mdi_->setActiveSubWindow(w);
     });
   }
-  connect(windowMenu_, &QMenu::aboutToShow, this, [this] {
-    MenuOpening(windowMenu_, true);
-    FillWindowMenu();
-  });
-
-  QMenu* show3D = bar->addMenu(QStringLiteral("Show 3DView"));
-  add(show3D, {C::Show3DWall, C::Show3DSoilLayers, C::Show3DWaterLevel, C::Show3DSurcharge, C::Show3DConcentratedLoads,
-               C::Show3DTieBacks, C::Show3DBoundaryConditions, C::Show3DLateralSprings});
-  show3D->addSeparator();
-  add(show3D, {C::Show3DDeformedShape});
-  actions_[static_cast<size_t>(C::Show3DViewMenu)] = show3D->menuAction();
-  connect(show3D, &QMenu::aboutToShow, this, [this, show3D] { MenuOpening(show3D, false); });
-
-  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  add(help, {C::HelpContents, C::HelpUsersManual, C::HelpTechnicalManual});
-  help->addSeparator();
-  add(help, {C::HelpAbout, C::HelpUpdates});
-  connect(help, &QMenu::aboutToShow, this, [this, help] { MenuOpening(help, true); });
 }
 
 void TMainForm::CreateToolBar() {
@@ -584,21 +260,17 @@ void TMainForm::CreateToolBar() {
   bar->setObjectName(QStringLiteral("Commands"));
   bar->setIconSize(QSize(24, 24));
   bar->setMovable(false);
-  const std::initializer_list<C> groups[] = {
-      {C::FileNew, C::FileOpen, C::FileSave},
-      {C::DataTitle, C::DataProp, C::ToolWallConfiguration, C::ToolSoilLayers},
-      {C::CompRun, C::ToolStageOption, C::CompOutput, C::ToolViewSoilProfile, C::View3D},
-      {C::Comppy, C::CompDef, C::CompMom, C::CompShear, C::CompSoil, C::DefMomShear, C::CompLD},
-      {C::Stage1, C::Stage2, C::Stage3, C::Stage4, C::Stage5},
-  };
-  for (const auto& group : groups) {
-    for (C c : group) bar->addAction(Action(c));
-    bar->addSeparator();
+  std::vector<const TCommandRow*> buttons;
+  for (const TCommandRow& row : CommandRows()) {
+    if (row.ToolGroup != 0) buttons.push_back(&row);
   }
-  // The 3D view's buttons, shown only while the view is open.
-  for (C c : {C::Tool3DPan, C::Tool3DZoomWindow, C::Tool3DZooming, C::Tool3DRotating, C::Tool3DZoomIn, C::Tool3DZoomOut,
-              C::Tool3DRestart, C::Show3DDeformedShape}) {
-    bar->addAction(Action(c));
+  std::stable_sort(buttons.begin(), buttons.end(),
+                   [](const TCommandRow* a, const TCommandRow* b) { return a->ToolGroup < b->ToolGroup; });
+  int group = 0;
+  for (const TCommandRow* row : buttons) {
+    if (group != 0 && row->ToolGroup != group) bar->addSeparator();
+    group = row->ToolGroup;
+    bar->addAction(Action(row->Command));
   }
 }
 
@@ -659,11 +331,11 @@ TMainState TMainForm::CurrentState() const {
   s.RunNotesExists = Exists(SiblingFile(file, ".rv5r"));
   s.PlotFileExists = Exists(SiblingFile(file, ".rv5p"));
   for (int g = 0; g < kGraphCount; ++g) {
-    s.GraphHasData[static_cast<size_t>(g)] = GraphHasData && GraphHasData(static_cast<TGraph>(g));
+    s.GraphHasData[static_cast<size_t>(g)] = resultsHost_ && resultsHost_->GraphHasData(static_cast<TGraph>(g));
   }
   s.View3DOpen = view3DOpen_;
   for (int i = 0; i < k3DSubjectCount; ++i) {
-    s.View3DSwitches[static_cast<size_t>(i)] = View3DSwitchState && View3DSwitchState(i);
+    s.View3DSwitches[static_cast<size_t>(i)] = resultsHost_ && resultsHost_->SwitchState(i);
   }
   s.View3DMouseMode = view3DMouseMode_;
   return s;
@@ -753,7 +425,7 @@ void TMainForm::SetModified(bool modified) {
 
 void TMainForm::ReadResults() {
   const QString plot = Q(SiblingFile(data_->DataFileName, ".rv5p"));
-  ResultsAvailable = QFileInfo::exists(plot) && ReadPlotFile && ReadPlotFile(plot);
+  ResultsAvailable = QFileInfo::exists(plot) && resultsHost_ && resultsHost_->ReadPlotFile(plot);
 }
 
 void TMainForm::OpenStartFile(const QString& argument) {
@@ -959,8 +631,7 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* window) {
   UpdateCommands();
 }
 
-template <class T, class Make>
-void TMainForm::ShowDialog(QPointer<T>& instance, Make make) {
+void TMainForm::ShowDialog(QPointer<TInputDialog>& instance, const std::function<TInputDialog*()>& make) {
   if (!instance) {
     instance = make();
     QMdiSubWindow* sub = mdi_->addSubWindow(instance);
@@ -1116,10 +787,22 @@ void TMainForm::OpenHelpFile(const QString& name) {
 }
 
 void TMainForm::Open3DView() {
-  if (!OnOpen3DView) return;
-  OnOpen3DView();
+  if (!resultsHost_ || !resultsHost_->Open3DView()) return;
   view3DOpen_ = true;
   UpdateCommands();
+}
+
+void TMainForm::ShowGraph(TGraph graph) {
+  if (resultsHost_) resultsHost_->ShowGraph(graph);
+}
+
+void TMainForm::Switch3D(int subject) {
+  if (resultsHost_) resultsHost_->Switch3D(subject);
+}
+
+void TMainForm::Set3DMouseMode(int mode) {
+  view3DMouseMode_ = mode;
+  if (resultsHost_) resultsHost_->Set3DMouseMode(mode, mode == 4);
 }
 
 void TMainForm::Close3DView() {

@@ -12,11 +12,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "DefinedTables.h"
+#include "MainCommandTable.h"
 #include "MainCommands.h"
 #include "MainFiles.h"
 #include "ProgramData.h"
+#include "ResultsHost.h"
 
 class QAction;
 class QActionGroup;
@@ -42,6 +45,9 @@ class TMainForm : public QMainWindow {
   QMdiArea* MdiArea() const { return mdi_; }
   QAction* Action(TCommand command) const { return actions_[static_cast<size_t>(command)]; }
   QMenu* Menu(const QString& title) const;
+  // The menus and the commands, one row each.
+  static std::span<const TMenuRow> MenuRows();
+  static std::span<const TCommandRow> CommandRows();
   QString StatusText() const;
 
   // Settings of the current user: the text editor and the recent files.
@@ -96,24 +102,10 @@ class TMainForm : public QMainWindow {
   void ShowStageDialog(bool modal);
   TDlgStage* StageDialog() const;
 
-  // Hooks of the analysis run and the results; a command whose hook is unset
-  // does nothing.
-  std::function<void()> OnRunAnalysis;
-  std::function<bool(const QString& plotFile)> ReadPlotFile;
-  std::function<bool(TGraph)> GraphHasData;
-  std::function<void(TGraph)> OnShowGraph;
-  std::function<void()> OnShowSoilProfile;
-  std::function<void()> OnExportExcel;
-  std::function<void()> OnShowSummary;
-  std::function<void()> OnCalcReport;
-  std::function<void()> OnDesignCheck;
-  std::function<void()> OnOpen3DView;
-  std::function<void(int subject)> On3DSwitch;
-  std::function<bool(int subject)> View3DSwitchState;
-  std::function<void(int mode, bool zoomWindow)> On3DMouseMode;
-  std::function<void(double factor)> On3DZoom;
-  std::function<void()> On3DRestartView;
-  std::function<void()> On3DDeformedShape;
+  // The results side of the program, set once by it and cleared when it
+  // goes; null leaves the result commands without effect.
+  void SetResultsHost(TResultsHost* host) { resultsHost_ = host; }
+  TResultsHost* ResultsHost() const { return resultsHost_; }
 
   // The user's side of the window, replaceable so that commands run without
   // a user.  Ask returns the button chosen.
@@ -140,10 +132,7 @@ class TMainForm : public QMainWindow {
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
-  QAction* Add(TCommand command, const QString& caption, const QString& hint = {}, bool checkable = false);
-  // Connects a command: the active child commits its entry first, and the
-  // command states are brought up to date after.
-  void On(TCommand command, std::function<void()> handler);
+  QAction* Add(const TCommandRow& row);
   void MenuOpening(QMenu* menu, bool commit);
   void FillFileMenu();
   void FillWindowMenu();
@@ -152,8 +141,7 @@ class TMainForm : public QMainWindow {
   void ShowStageState();
   void RefreshDialogs();
   void ReadResults();
-  template <class T, class Make>
-  void ShowDialog(QPointer<T>& instance, Make make);
+  void ShowDialog(QPointer<TInputDialog>& instance, const std::function<TInputDialog*()>& make);
   void ShowTable(TGridTable& table);
   void ToggleOption(bool TProgramData::*flag, TGridTable* table);
   void SetUnits(int system);
@@ -163,6 +151,9 @@ class TMainForm : public QMainWindow {
   void CopyPreviousStage();
   void EditTextFile(const QString& path);
   void OpenHelpFile(const QString& name);
+  void ShowGraph(TGraph graph);
+  void Switch3D(int subject);
+  void Set3DMouseMode(int mode);
   void ArrangeIcons();
   void SubWindowActivated(QMdiSubWindow* window);
   void Report(const std::exception& e);
@@ -172,6 +163,7 @@ class TMainForm : public QMainWindow {
   QMdiArea* mdi_;
   QLabel* status_;
   std::array<QAction*, kCommandCount> actions_{};
+  std::array<QMenu*, kMenuCount> menus_{};
   std::array<QAction*, TRecentFiles::kSize> recentActions_{};
   QAction* recentSeparator_ = nullptr;
   QAction* windowSeparator_ = nullptr;
@@ -185,6 +177,7 @@ class TMainForm : public QMainWindow {
   int view3DMouseMode_ = 3;
   QPointer<QMdiSubWindow> lastActive_;
   bool reactivating_ = false;
+  TResultsHost* resultsHost_ = nullptr;
 
   QPointer<TInputDialog> title_, prop_, csd_, rebar_, conLoads_, inc_, spring_, options_;
   QPointer<TDlgStage> stage_;

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <utility>
 
 #include "AnalysisRun.h"
 #include "CalcReport.h"
@@ -49,55 +50,13 @@ TProgramResults::TProgramResults(TMainForm& form) : form_(form) {
     return dialog.selectedFiles().constFirst();
   };
 
-  form.OnRunAnalysis = [this] { RunAnalysis(); };
-  // Opening a project reads its plot file without a word: a missing or
-  // broken file only leaves the result commands disabled.
-  form.ReadPlotFile = [this](const QString& plotFile) { return graphs_.ReadPlotFile(P(plotFile), form_.Data()); };
-  form.GraphHasData = [this](TGraph graph) { return Graph(graph).HasData(); };
-  form.OnShowGraph = [this](TGraph graph) { ShowGraph(graph); };
-  form.OnShowSoilProfile = [this] { ShowSoilProfile(); };
-  form.OnExportExcel = [this] { ExportExcel(); };
-  form.OnShowSummary = [this] { ShowSummary(); };
-  form.OnCalcReport = [this] { WriteCalcReport(); };
-  form.OnDesignCheck = [this] { ShowDesignCheck(); };
-  form.OnOpen3DView = [this] { Open3DView(); };
-  form.On3DSwitch = [this](int subject) { Switch3D(subject); };
-  form.View3DSwitchState = [this](int subject) { return SwitchState(subject); };
-  form.On3DMouseMode = [this](int mode, bool) {
-    if (view3D_) view3D_->SetMouseMode(mode);
-  };
-  form.On3DZoom = [this](double factor) {
-    if (view3D_) view3D_->Zooming(factor);
-  };
-  form.On3DRestartView = [this] {
-    if (view3D_) view3D_->RestartViewButtonClick();
-  };
-  form.On3DDeformedShape = [this] {
-    if (view3D_) view3D_->DeformedShapeWindow();
-  };
-
+  form.SetResultsHost(this);
   connect(form.MdiArea(), &QMdiArea::subWindowActivated, this, &TProgramResults::SubWindowActivated);
 }
 
 TProgramResults::~TProgramResults() {
-  // The hooks capture this object; a window that outlives it must not call
-  // into freed memory.
-  form_.OnRunAnalysis = nullptr;
-  form_.ReadPlotFile = nullptr;
-  form_.GraphHasData = nullptr;
-  form_.OnShowGraph = nullptr;
-  form_.OnShowSoilProfile = nullptr;
-  form_.OnExportExcel = nullptr;
-  form_.OnShowSummary = nullptr;
-  form_.OnDesignCheck = nullptr;
-  form_.OnCalcReport = nullptr;
-  form_.OnOpen3DView = nullptr;
-  form_.On3DSwitch = nullptr;
-  form_.View3DSwitchState = nullptr;
-  form_.On3DMouseMode = nullptr;
-  form_.On3DZoom = nullptr;
-  form_.On3DRestartView = nullptr;
-  form_.On3DDeformedShape = nullptr;
+  // A window that outlives this object must not call into freed memory.
+  form_.SetResultsHost(nullptr);
   ShowPlotMenu(nullptr);
   // The result windows read the graphs and views held here: they go first.
   auto discard = [](QWidget* w) {
@@ -115,6 +74,10 @@ TProgramResults::~TProgramResults() {
 }
 
 TGraphPlot& TProgramResults::Graph(TGraph graph) {
+  return const_cast<TGraphPlot&>(std::as_const(*this).Graph(graph));
+}
+
+const TGraphPlot& TProgramResults::Graph(TGraph graph) const {
   switch (graph) {
     case TGraph::pltPY: return graphs_.pltPY;
     case TGraph::pltDef: return graphs_.pltDef;
@@ -128,6 +91,14 @@ TGraphPlot& TProgramResults::Graph(TGraph graph) {
   }
   return graphs_.PltCombine;
 }
+
+// Opening a project reads its plot file without a word: a missing or broken
+// file only leaves the result commands disabled.
+bool TProgramResults::ReadPlotFile(const QString& plotFile) {
+  return graphs_.ReadPlotFile(P(plotFile), form_.Data());
+}
+
+bool TProgramResults::GraphHasData(TGraph graph) const { return Graph(graph).HasData(); }
 
 void TProgramResults::RunAnalysis() {
   TRunEnvironment env;
@@ -206,7 +177,7 @@ void TProgramResults::ShowSoilProfile() {
   Activate(sideView_);
 }
 
-void TProgramResults::Open3DView() {
+bool TProgramResults::Open3DView() {
   if (!view3D_) {
     view3D_ = new TDlgBlock(form_.Data());
     view3D_->DeflectionSource = [this] {
@@ -222,6 +193,7 @@ void TProgramResults::Open3DView() {
     AddChild(view3D_);
   }
   Activate(view3D_);
+  return true;
 }
 
 void TProgramResults::Switch3D(int subject) {
@@ -245,6 +217,22 @@ bool TProgramResults::SwitchState(int subject) const {
   const bool states[k3DSubjectCount] = {o.RetainingWall,     o.SoilLayers, o.WaterLevel,         o.AditionalSurcharge,
                                         o.ConcentratedLoads, o.TieBacks,   o.BoundaryConditions, o.LateralSprings};
   return subject >= 0 && subject < k3DSubjectCount && states[subject];
+}
+
+void TProgramResults::Set3DMouseMode(int mode, bool) {
+  if (view3D_) view3D_->SetMouseMode(mode);
+}
+
+void TProgramResults::Zoom3D(double factor) {
+  if (view3D_) view3D_->Zooming(factor);
+}
+
+void TProgramResults::Restart3DView() {
+  if (view3D_) view3D_->RestartViewButtonClick();
+}
+
+void TProgramResults::Show3DDeformedShape() {
+  if (view3D_) view3D_->DeformedShapeWindow();
 }
 
 void TProgramResults::ExportExcel() {

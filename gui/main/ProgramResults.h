@@ -3,10 +3,11 @@
 // spreadsheet export, the results summary and the calculation report, all
 // connected to the main window's commands.
 //
-// The main window only knows its commands and hooks; this object owns the
-// result graphs for the window's whole life and fills the hooks, so that
-// the window's library never depends on the results libraries and a test
-// can drive the complete program through the window's commands.
+// The main window only knows its commands and the results-host interface;
+// this object owns the result graphs for the window's whole life and is the
+// window's results host, so that the window's library never depends on the
+// results libraries and a test can drive the complete program through the
+// window's commands.
 #pragma once
 
 #include <QMenu>
@@ -18,6 +19,7 @@
 
 #include "DesignCheckForm.h"
 #include "MainCommands.h"
+#include "ResultsHost.h"
 #include "PileSide.h"
 #include "ResultGraphs.h"
 #include "SummaryForm.h"
@@ -30,17 +32,19 @@ namespace ramvex {
 class TExportDlg;
 class TMainForm;
 
-class TProgramResults : public QObject {
+class TProgramResults : public QObject, public TResultsHost {
   Q_OBJECT
 
  public:
-  // Fills the window's result hooks.  The window must outlive this object,
-  // which closes the result windows and empties the hooks when it goes.
+  // Becomes the window's results host.  The window must outlive this
+  // object, which closes the result windows and leaves the window without a
+  // host when it goes.
   explicit TProgramResults(TMainForm& form);
   ~TProgramResults() override;
 
   TResultGraphs& Graphs() { return graphs_; }
   TGraphPlot& Graph(TGraph graph);
+  const TGraphPlot& Graph(TGraph graph) const;
 
   // The open windows, null when closed.
   TDlgSideView* SideView() const { return sideView_; }
@@ -56,14 +60,22 @@ class TProgramResults : public QObject {
   // Save dialog of the calculation report: the chosen PDF, empty on cancel.
   std::function<QString(const QString& proposal)> ChooseReportFile;
 
-  void RunAnalysis();
-  void ShowGraph(TGraph graph);
-  void ShowSoilProfile();
-  void Open3DView();
-  void ExportExcel();
-  void ShowSummary();
-  void WriteCalcReport();
-  void ShowDesignCheck();
+  void RunAnalysis() override;
+  bool ReadPlotFile(const QString& plotFile) override;
+  bool GraphHasData(TGraph graph) const override;
+  void ShowGraph(TGraph graph) override;
+  void ShowSoilProfile() override;
+  bool Open3DView() override;
+  void ExportExcel() override;
+  void ShowSummary() override;
+  void WriteCalcReport() override;
+  void ShowDesignCheck() override;
+  void Switch3D(int subject) override;
+  bool SwitchState(int subject) const override;
+  void Set3DMouseMode(int mode, bool zoomWindow) override;
+  void Zoom3D(double factor) override;
+  void Restart3DView() override;
+  void Show3DDeformedShape() override;
 
  private:
   // Qt's window area has no menu merging: the active graph window's menu
@@ -74,8 +86,6 @@ class TProgramResults : public QObject {
   QMdiSubWindow* AddChild(QWidget* widget);
   void Activate(QWidget* widget);
   bool ResultsReady() const;
-  void Switch3D(int subject);
-  bool SwitchState(int subject) const;
 
   TMainForm& form_;
   TResultGraphs graphs_;

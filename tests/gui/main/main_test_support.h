@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "DataEdit.h"
@@ -35,6 +36,65 @@ inline void EnsureApplication() {
   new QApplication(argc, argv);
 }
 
+// A main window whose results host is a set of hooks, so that a test fills
+// only the ones it watches.  An unset hook does what a window without
+// results does: nothing, and the 3D view does not open.
+class THookedMainForm : public TMainForm {
+ public:
+  THookedMainForm() { SetResultsHost(&host_); }
+  ~THookedMainForm() override { SetResultsHost(nullptr); }
+
+  std::function<void()> OnRunAnalysis;
+  std::function<bool(const QString& plotFile)> ReadPlotFile;
+  std::function<bool(TGraph)> GraphHasData;
+  std::function<void(TGraph)> OnShowGraph;
+  std::function<void()> OnShowSoilProfile;
+  std::function<void()> OnExportExcel;
+  std::function<void()> OnShowSummary;
+  std::function<void()> OnCalcReport;
+  std::function<void()> OnDesignCheck;
+  std::function<void()> OnOpen3DView;
+  std::function<void(int subject)> On3DSwitch;
+  std::function<bool(int subject)> View3DSwitchState;
+  std::function<void(int mode, bool zoomWindow)> On3DMouseMode;
+  std::function<void(double factor)> On3DZoom;
+  std::function<void()> On3DRestartView;
+  std::function<void()> On3DDeformedShape;
+
+ private:
+  class THooks : public TResultsHost {
+   public:
+    explicit THooks(THookedMainForm& f) : f_(f) {}
+    void RunAnalysis() override { Call(f_.OnRunAnalysis); }
+    bool ReadPlotFile(const QString& plotFile) override { return f_.ReadPlotFile && f_.ReadPlotFile(plotFile); }
+    bool GraphHasData(TGraph graph) const override { return f_.GraphHasData && f_.GraphHasData(graph); }
+    void ShowGraph(TGraph graph) override { Call(f_.OnShowGraph, graph); }
+    void ShowSoilProfile() override { Call(f_.OnShowSoilProfile); }
+    void ExportExcel() override { Call(f_.OnExportExcel); }
+    void ShowSummary() override { Call(f_.OnShowSummary); }
+    void WriteCalcReport() override { Call(f_.OnCalcReport); }
+    void ShowDesignCheck() override { Call(f_.OnDesignCheck); }
+    bool Open3DView() override { return Call(f_.OnOpen3DView); }
+    void Switch3D(int subject) override { Call(f_.On3DSwitch, subject); }
+    bool SwitchState(int subject) const override { return f_.View3DSwitchState && f_.View3DSwitchState(subject); }
+    void Set3DMouseMode(int mode, bool zoomWindow) override { Call(f_.On3DMouseMode, mode, zoomWindow); }
+    void Zoom3D(double factor) override { Call(f_.On3DZoom, factor); }
+    void Restart3DView() override { Call(f_.On3DRestartView); }
+    void Show3DDeformedShape() override { Call(f_.On3DDeformedShape); }
+
+   private:
+    // Whether the hook was set.
+    template <class F, class... A>
+    static bool Call(const F& hook, A... args) {
+      if (!hook) return false;
+      hook(args...);
+      return true;
+    }
+    THookedMainForm& f_;
+  };
+  THooks host_{*this};
+};
+
 class MainFormTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureApplication(); }
@@ -43,7 +103,7 @@ class MainFormTest : public ::testing::Test {
     ASSERT_TRUE(folder.isValid());
     saved = QDir::currentPath();
     TDataEdit::SetDefaultNotifier([this](QWidget*, const QString& m) { fieldMessages << m; });
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<THookedMainForm>();
     form->Ask = [this](const QString& text, QMessageBox::StandardButtons) {
       questions << text;
       if (answers.empty()) return QMessageBox::Cancel;
@@ -95,7 +155,7 @@ class MainFormTest : public ::testing::Test {
 
   QTemporaryDir folder;
   QString saved;
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<THookedMainForm> form;
   std::deque<QMessageBox::StandardButton> answers;
   QStringList questions, messages, fieldMessages, started, saveProposals, saveTitles;
   QList<QUrl> urls;

@@ -165,7 +165,12 @@ void TTableModel::CellChanged(int row, int column) {
 // ---------------------------------------------------------------- TEditorGrid
 
 TEditorGrid::TEditorGrid(TTableForm* form) : QTableView(form), form_(form) {
-  setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // No SelectedClicked: a click on the current cell would open its editor
+  // only after the double-click interval, and the view refuses every other
+  // edit trigger meanwhile, so the keys typed right after the click were
+  // lost.  The click opens the editor at once instead (mousePressEvent).
+  setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -191,7 +196,14 @@ void TEditorGrid::SetEditorText(const QString& text) {
 
 QModelIndex TEditorGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   QModelIndex target = QTableView::moveCursor(action, modifiers);
-  if (target.isValid() && target != currentIndex() && !form_->LeaveCell(target)) return currentIndex();
+  if (!target.isValid() || target == currentIndex()) {
+    // No cell to move to (Tab in the last cell): the cell editor closes all
+    // the same, so its entry is taken here or it would be shown but never
+    // stored.
+    form_->CommitEdit();
+    return target;
+  }
+  if (!form_->LeaveCell(target)) return currentIndex();
   return target;
 }
 
@@ -204,6 +216,10 @@ void TEditorGrid::mousePressEvent(QMouseEvent* event) {
     }
   }
   QTableView::mousePressEvent(event);
+  if (target.isValid() && target == currentIndex() && !Editing() && (target.flags() & Qt::ItemIsEditable) &&
+      event->button() == Qt::LeftButton) {
+    edit(target);
+  }
 }
 
 void TEditorGrid::keyPressEvent(QKeyEvent* event) {
@@ -361,11 +377,15 @@ bool TTableForm::CommitEdit() { return CommitCurrent(); }
 
 bool TTableForm::LeaveCell(const QModelIndex& target) {
   if (!table_) return true;
-  if (target.isValid() && !model_->IsTextColumn(target.column())) return false;
+  // The entry is taken even when the move is refused below: Tab towards a
+  // list or a button column closes the cell editor, and the typed text must
+  // not stay on screen without reaching the table.
   if (!CommitCurrent()) return false;
   // Every typed cell shows its stored value in the column's format again.
   model_->DropAllTypedText();
-  return true;
+  // A cell with a control (a list, a button) is entered through its
+  // control, never by a move of the grid.
+  return !(target.isValid() && !model_->IsTextColumn(target.column()));
 }
 
 bool TTableForm::GoToCell(int column, int row) {
@@ -393,7 +413,11 @@ void TTableForm::EnterKey() {
   if (!table_) return;
   QModelIndex target = model_->index(next.Row, next.Column);
   if (target == cur) {
+    // Enter that stays in its cell (a one-row table) leaves the stored value
+    // selected, as a move into a cell does, so that the next entry replaces
+    // it instead of being appended to it.
     grid_->SetEditorText(EnterText(cur.column(), cur.row()));
+    if (auto* editor = qobject_cast<QLineEdit*>(grid_->indexWidget(cur))) editor->selectAll();
     return;
   }
   SetCurrent(target);
@@ -422,8 +446,13 @@ void TTableForm::FocusLeftGrid() {
   if (!table_ || modal_ || committing_) return;
   QWidget* focus = QApplication::focusWidget();
   // Focus moving to another window is handled as a deactivation; focus
-  // staying inside the grid (its cell editor) is no leave at all.
-  if (!focus || !isAncestorOf(focus) || grid_->isAncestorOf(focus) || focus == grid_) return;
+  // staying inside the grid (its cell editor) is no leave at all.  Focus
+  // taken by the window's own frame (a click on a disabled row button
+  // gives it to the child window) is a leave: the cell editor has closed
+  // and its text must reach the table.
+  QWidget* window = host_ ? host_ : this;
+  const bool inWindow = focus == window || window->isAncestorOf(focus);
+  if (!focus || !inWindow || grid_->isAncestorOf(focus) || focus == grid_) return;
   if (!CommitCurrent()) grid_->setFocus();
 }
 
@@ -605,23 +634,10 @@ void TTableForm::Rebuild() {
   grid_->horizontalHeader()->setFixedHeight(headerRows_ * fontMetrics().height() + 8);
   BuildControls();
 
-  const TRowButtonStates states = RowButtonStates(*table_);
-  for (QPushButton* b : {add_, insert_, delete_}) b->setVisible(states.Visible);
-  add_->setEnabled(states.AddEnabled);
-  insert_->setEnabled(states.InsertEnabled);
-  delete_->setEnabled(states.DeleteEnabled);
-
-  setWindowTitle(QString::fromStdString(table_->EditorTitle()));
-  if (host_ && host_ != sub_) host_->setWindowTitle(windowTitle());
-  const QString comments = MessageText(table_->Comments().c_str());
-  comments_->setText(comments);
-  comments_->setVisible(!comments.isEmpty());
-  const QPixmap sketch = HelpPicturePixmap(table_->HelpPicture());
-  picture_->setPixmap(sketch);
-  picture_->setVisible(!sketch.isNull());
-
   // The current cell survives the rebuild as far as the table still has it;
-  // without one, the first typed cell is current.
+  // without one, the first typed cell is current.  It is set before a row
+  // button may disable itself and pass the focus to the grid, which would
+  // otherwise open an editor on its own choice of cell.
   int row = was.isValid() ? std::min(was.row(), table_->RowCount() - 1) : 0;
   int column = was.isValid() ? std::min(was.column(), visible - 1) : 0;
   if (!was.isValid()) {
@@ -636,6 +652,28 @@ void TTableForm::Rebuild() {
     QSignalBlocker block(grid_->selectionModel());
     grid_->selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::ClearAndSelect);
   }
+  const TRowButtonStates states = RowButtonStates(*table_);
+  // A row button that disables itself with the focus on it would hand the
+  // focus on as Tab does, and the grid takes Tab as a move that opens an
+  // editor on another cell than the current one: keys typed next would land
+  // there.  The focus goes back to the grid, on its current cell, instead.
+  const bool focusLost = (add_->hasFocus() && !states.AddEnabled) || (insert_->hasFocus() && !states.InsertEnabled) ||
+                         (delete_->hasFocus() && !states.DeleteEnabled);
+  if (focusLost) grid_->setFocus();
+  for (QPushButton* b : {add_, insert_, delete_}) b->setVisible(states.Visible);
+  add_->setEnabled(states.AddEnabled);
+  insert_->setEnabled(states.InsertEnabled);
+  delete_->setEnabled(states.DeleteEnabled);
+
+  setWindowTitle(QString::fromStdString(table_->EditorTitle()));
+  if (host_ && host_ != sub_) host_->setWindowTitle(windowTitle());
+  const QString comments = MessageText(table_->Comments().c_str());
+  comments_->setText(comments);
+  comments_->setVisible(!comments.isEmpty());
+  const QPixmap sketch = HelpPicturePixmap(table_->HelpPicture());
+  picture_->setPixmap(sketch);
+  picture_->setVisible(!sketch.isNull());
+
   Layout();
   grid_->verticalScrollBar()->setValue(firstRow);
   grid_->horizontalScrollBar()->setValue(firstColumn);

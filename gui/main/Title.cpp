@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ProgramData.h"
+#include "TextEntry.h"
 
 namespace ramvex {
 
@@ -16,7 +17,7 @@ TDlgTitle::TDlgTitle(TProgramData& data, QMdiArea* area) : TInputDialog(data, ar
   auto* frame = new QGroupBox(this);
   auto* inner = new QVBoxLayout(frame);
   auto* label = new QLabel(QStringLiteral("Enter text line for project description:"), frame);
-  text_ = new QPlainTextEdit(frame);
+  text_ = new TTextEntry(frame);
   text_->setTabChangesFocus(true);
   text_->setMinimumWidth(380);
   text_->setFixedHeight(text_->fontMetrics().lineSpacing() * 3 + 12);

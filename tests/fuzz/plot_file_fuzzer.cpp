@@ -18,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (b.Pressure.size() > static_cast<size_t>(b.PressureCount) || b.PYCurves.size() > static_cast<size_t>(b.PYCount) ||
         b.Nodes.size() > static_cast<size_t>(b.NodeCount))
       std::abort();
-    for (const ramvex::TPYCurve& c : b.PYCurves)
-      if (c.Points.size() > static_cast<size_t>(c.PointCount)) std::abort();
+    for (const ramvex::TPYCurve& c : b.PYCurves) {
+      if (c.PointCount < 0 ? !c.Points.empty() || c.CutY : c.Points.size() > static_cast<size_t>(c.PointCount))
+        std::abort();
+      if (b.Complete() && (c.CutY || c.Points.size() != static_cast<size_t>(c.PointCount))) std::abort();
+    }
   }
   const ramvex::TPlotValues values = ramvex::PlotValues(plot);
   if (values.Nodes.size() > plot.Blocks.size() || ramvex::PYCurves(plot).size() != values.Nodes.size()) std::abort();

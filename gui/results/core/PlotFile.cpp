@@ -103,17 +103,17 @@ class TPlotParser {
     b.Read = TPlotPart::PYCount;
     for (int c = 0; c < b.PYCount; ++c) {
       const long double label = t_.Real();
-      const int n = t_.Count(t_.Integer(), 2);
-      t_.RequireGrid(b.PYCount, n);
       TPYCurve& curve = b.PYCurves.emplace_back();
       curve.Label = label;
+      const int n = t_.Count(t_.Integer(), 2);
+      t_.RequireGrid(b.PYCount, n);
       curve.PointCount = n;
       curve.Points.reserve(static_cast<size_t>(n));
       for (int i = 0; i < n; ++i) {
-        TPYPoint p;
-        p.Y = t_.Real();
-        p.P = t_.Real();
-        curve.Points.push_back(p);
+        curve.CutY = t_.Real();
+        const long double p = t_.Real();
+        curve.Points.push_back({*curve.CutY, p});
+        curve.CutY.reset();
       }
     }
     b.Read = TPlotPart::PYCurves;

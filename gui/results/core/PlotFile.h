@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,14 @@ struct TPYPoint {
 
 // One p-y curve of a block: its label (the depth of a generated curve, the
 // node of a user curve), the number of points the file announces and the
-// points read.
+// (y, p) pairs read.  After a fault the last curve holds what was read of
+// it: the count is -1 when the read stopped right after the label, and the y
+// of a pair whose p is missing is kept apart.
 struct TPYCurve {
   long double Label = 0;
-  int PointCount = 0;
+  int PointCount = -1;
   std::vector<TPYPoint> Points;
+  std::optional<long double> CutY;
 };
 
 // One wall node as written (US: inches, pound-inches, pounds).
@@ -50,8 +54,8 @@ struct TPlotNode {
 };
 
 // The parts of a block in the order of the file.  A block records the last
-// part it holds whole; a record (a point, a curve's label and count, a node)
-// is kept only when all its values were read.
+// part it holds whole; an earth-pressure point or a node is kept only when
+// all its values were read.
 enum class TPlotPart { Nothing, PressureCount, Pressure, Units, PYCount, PYCurves, Sets, NodeCount, NodeUnits, Nodes };
 
 struct TPlotBlock {

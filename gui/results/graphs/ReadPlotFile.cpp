@@ -182,8 +182,10 @@ class TGraphFiller {
       const TPYCurve& curve = b.PYCurves[c];
       TLine& line = g_.pltPY.Curve(P1, static_cast<int>(c));
       line.LabelValue = curve.Label;
+      if (curve.PointCount < 0) break;
       line.Points.assign(static_cast<size_t>(curve.PointCount), TFloatPoint{});
       for (size_t i = 0; i < curve.Points.size(); ++i) line.Points[i] = {curve.Points[i].Y, curve.Points[i].P};
+      if (curve.CutY) line.Points[curve.Points.size()].X = *curve.CutY;
     }
     if (!b.Has(TPlotPart::PYCurves)) return false;
     ExtendCurves(g_.pltPY, P1);

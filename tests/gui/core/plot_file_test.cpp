@@ -167,6 +167,32 @@ TEST(PlotFileFaults, ANodeWithAWordIsNotKept) {
   EXPECT_TRUE(values.Nodes.empty());
 }
 
+// Inside the p-y curves the read keeps a curve from its label on, and the y
+// of a pair whose p is not a number, so that the p-y graph shows what it
+// showed of a damaged file.
+TEST(PlotFileFaults, ACurveIsKeptFromItsLabelOn) {
+  const TPlotFile cutInPair = ParsePlotFile("0\n2 1\n 4.5 2\n -1 -3\n 1 x\n1 1 2\n 0 1 2 3 4\n");
+  ASSERT_EQ(cutInPair.Blocks.size(), 1u);
+  const TPlotBlock& a = cutInPair.Blocks[0];
+  EXPECT_EQ(a.Read, TPlotPart::PYCount);
+  ASSERT_EQ(a.PYCurves.size(), 1u);
+  EXPECT_EQ(a.PYCurves[0].PointCount, 2);
+  ASSERT_EQ(a.PYCurves[0].Points.size(), 1u);
+  EXPECT_EQ(a.PYCurves[0].Points[0].P, -3);
+  ASSERT_TRUE(a.PYCurves[0].CutY.has_value());
+  EXPECT_EQ(*a.PYCurves[0].CutY, 1);
+
+  const TPlotFile cutAfterLabel = ParsePlotFile("0\n2 2\n 4.5 1\n -1 -3\n 7.25 y\n 0 0\n1 1 2\n 0 1 2 3 4\n");
+  const TPlotBlock& b = cutAfterLabel.Blocks[0];
+  ASSERT_EQ(b.PYCurves.size(), 2u);
+  EXPECT_EQ(b.PYCurves[0].PointCount, 1);
+  EXPECT_FALSE(b.PYCurves[0].CutY.has_value());
+  EXPECT_EQ(b.PYCurves[1].Label, 7.25L);
+  EXPECT_EQ(b.PYCurves[1].PointCount, -1);
+  EXPECT_TRUE(b.PYCurves[1].Points.empty());
+  EXPECT_TRUE(PYCurves(cutAfterLabel).empty());
+}
+
 TEST(PlotFileFaults, DamagedFilesStopWithTheTokenReadersMessage) {
   struct Case {
     const char* name;

@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "DesignCheck.h"
+#include "PlotFile.h"
 #include "ProgramData.h"
-#include "ResultGraphs.h"
 #include "ResultsSummary.h"
 
 namespace fs = std::filesystem;
@@ -290,9 +290,7 @@ class TRunner {
     // 0: every problem closed; 1: a problem did not close, which the report
     // tells.  Any other status is the runner's own failure.
     if ((code == 0 || code == 1) && fs::is_regular_file(report, ec)) {
-      TResultGraphs graphs;
-      graphs.ReadPlotFile(plot, project_);
-      TCaseResult r = CaseFromSummary(SummarizeRun(project_, graphs, report));
+      TCaseResult r = CaseFromSummary(SummarizeRun(project_, LoadPlotFile(plot), report));
       r.Length = c.Result.Length;
       r.Increments = c.Result.Increments;
       r.IncrementLength = c.Result.IncrementLength;

@@ -137,8 +137,9 @@ int main(int argc, char** argv) {
     }
   }
   if (dataArg.empty()) return usage();
-  if (options.Any() && !ramvex::run::ResultsAvailable()) {
-    std::fputs("ramvex-run: this build has no summary, CSV or PDF output\n", stderr);
+  if (!options.Pdf.empty() && !ramvex::run::PdfAvailable()) {
+    std::fputs("ramvex-run: this build has no PDF report (it was built without the program's Qt libraries)\n",
+               stderr);
     return kUsage;
   }
 

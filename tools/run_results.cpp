@@ -1,10 +1,6 @@
-// The runner's summary, CSV files and calculation report, from the same
-// result libraries as the program.
-#include <QGuiApplication>
-
-#include <clocale>
+// The runner's summary and CSV files, from the same results core as the
+// program.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -12,9 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "CalcReport.h"
+#include "PlotFile.h"
 #include "ProgramData.h"
-#include "ResultGraphs.h"
 #include "ResultsCsv.h"
 #include "ResultsSummary.h"
 #include "run_results.h"
@@ -37,30 +32,7 @@ bool Save(const fs::path& path, const std::string& text) {
   }
 }
 
-// Painting text needs a GUI application.  The runner never shows a window,
-// so it asks for the offscreen platform unless the user chose one: a PDF can
-// then be written on a machine without a display.  Qt sets the process
-// locale from the environment when the application starts; the runner's
-// numbers are written locale-independently, but the locale is put back as
-// it was all the same.
-std::unique_ptr<QGuiApplication> StartGui(int& argc, char** argv) {
-  // Qt's notes about its start-up (no runtime folder, fonts substituted)
-  // are not the user's concern; its critical messages still reach
-  // standard error.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "ramvex-run: %s\n", qPrintable(message));
-  });
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const char* current = std::setlocale(LC_ALL, nullptr);
-  const std::string locale = current ? current : "C";
-  auto app = std::make_unique<QGuiApplication>(argc, argv);
-  std::setlocale(LC_ALL, locale.c_str());
-  return app;
-}
-
 }  // namespace
-
-bool ResultsAvailable() { return true; }
 
 bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, char** argv) {
   auto tables = CreateProjectTables();
@@ -84,10 +56,9 @@ bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, 
                  "from the outputs alone\n", reason.c_str());
     project.NewProject();
   }
-  TResultGraphs graphs;
   // A plot file cut short by a stop keeps the blocks read before the fault.
-  graphs.ReadPlotFile(files.Plot, project);
-  TResultsSummary summary = SummarizeRun(project, graphs, files.Report);
+  const TPlotFile plot = LoadPlotFile(files.Plot);
+  TResultsSummary summary = SummarizeRun(project, plot, files.Report);
   if (!projectRead) summary.Title = files.Data.filename().string();
 
   bool ok = true;
@@ -95,7 +66,7 @@ bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, 
   if (options.Csv) {
     std::ostringstream results, curves;
     WriteResultsCsv(results, summary);
-    WritePYCsv(curves, summary, ReadPYCurves(files.Plot));
+    WritePYCsv(curves, summary, plot);
     ok = Save(stem + "-results.csv", results.str()) && ok;
     ok = Save(stem + "-py.csv", curves.str()) && ok;
   }
@@ -104,21 +75,8 @@ bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, 
     WriteSummary(std::cout, summary);
     std::cout.flush();
   }
-  if (!options.Pdf.empty()) {
-    int gArgc = argc > 0 ? 1 : 0;
-    const std::unique_ptr<QGuiApplication> app = StartGui(gArgc, argv);
-    TCalcReportInput in = MakeReportInput(project, graphs, summary, files.Plot);
-    in.FileName = files.Data.filename().string();
-    // A data file that is not a project has no input to show.
-    if (!projectRead) in.Stages.clear();
-    std::string error;
-    if (WriteCalcReport(options.Pdf, in, error)) {
-      std::printf("%-12s%s\n", "report PDF:", options.Pdf.string().c_str());
-    } else {
-      std::fprintf(stderr, "ramvex-run: %s\n", error.c_str());
-      ok = false;
-    }
-  }
+  if (!options.Pdf.empty())
+    ok = WriteReportPdf(options.Pdf, files, project, projectRead, summary, plot, argc, argv) && ok;
   return ok;
 }
 

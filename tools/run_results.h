@@ -1,11 +1,18 @@
 // What the runner writes from a finished run beyond the engine's own files:
 // the summary on standard output, the CSV results and the calculation
-// report.  Built with the program's result libraries; a build without them
-// offers none of these options.
+// report.  The summary and the CSV files come from the results core, built
+// everywhere; the report needs the program's Qt libraries, and a build
+// without them refuses --pdf.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+namespace ramvex {
+class TProgramData;
+struct TPlotFile;
+struct TResultsSummary;
+}  // namespace ramvex
 
 namespace ramvex::run {
 
@@ -26,11 +33,17 @@ struct TRunOptions {
   bool Any() const { return Summary || Csv || !Pdf.empty(); }
 };
 
-// Whether this build can write the summary, CSV files and PDF.
-bool ResultsAvailable();
+// Whether this build can write the calculation report.
+bool PdfAvailable();
 
 // Writes what the options ask for; false (with a message on standard
 // error) when something asked for cannot be written.
 bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, char** argv);
+
+// Writes the calculation report to `pdf`; false (with a message on standard
+// error) when it cannot be written.  A project that could not be read
+// (`projectRead` false) has no input to show.
+bool WriteReportPdf(const std::filesystem::path& pdf, const TRunFiles& files, TProgramData& project, bool projectRead,
+                    const TResultsSummary& summary, const TPlotFile& plot, int argc, char** argv);
 
 }  // namespace ramvex::run

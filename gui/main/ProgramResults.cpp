@@ -67,7 +67,7 @@ TProgramResults::~TProgramResults() {
       delete w;
     }
   };
-  for (TGraphPlot* g : graphs_.All()) discard(qobject_cast<QWidget*>(g->Window.data()));
+  for (TGraphPlot* g : graphs_.All()) discard(GraphWindow(*g, *form_.MdiArea()));
   discard(sideView_);
   discard(view3D_);
   discard(summary_);
@@ -134,7 +134,7 @@ void TProgramResults::CloseResultWindows() {
       w->close();
     }
   };
-  for (TGraphPlot* g : graphs_.All()) close(qobject_cast<QWidget*>(g->Window.data()));
+  for (TGraphPlot* g : graphs_.All()) close(GraphWindow(*g, *form_.MdiArea()));
   close(view3D_);
   close(summary_);
 }

@@ -93,7 +93,7 @@ void CalcReport(benchmark::State& state, const std::string& data) {
     in.Units = summary.Units;
     in.Summary = &summary;
     in.Graphs = &graphs;
-    in.PYCurves = ramvex::ReadPYCurves(job.Path("job.rv5p"));
+    in.PYCurves = ramvex::PYCurves(ramvex::LoadPlotFile(job.Path("job.rv5p")));
     for (int k = 1; k <= project.StageCount; ++k) {
       project.SwitchStage(k);
       in.Stages.push_back(ramvex::StageInput(project, "Stage " + std::to_string(k)));

@@ -2,8 +2,8 @@
 # Runs one fuzz target for a bounded time on its seed corpus.
 #   tests/fuzz/run-fuzzer.sh BUILD_FOLDER [SECONDS] [TARGET]
 # TARGET is data_file_fuzzer (the default), expression_fuzzer,
-# word_read_fuzzer or project_file_fuzzer.  The seeds are the bundled
-# examples, the committed seeds under tests/fuzz/seeds/ (files the library
+# word_read_fuzzer, project_file_fuzzer or plot_file_fuzzer.  The seeds are
+# the bundled examples (their golden plot files for plot_file_fuzzer), the committed seeds under tests/fuzz/seeds/ (files the library
 # writes and files of the older versions) and the stage parts of the staged
 # example.  The first byte of a token-reader or project-file input chooses
 # how it is read, so those seeds carry one in front.
@@ -46,6 +46,9 @@ case "$target" in
     stage_parts "$parts" "$root/examples/three_stages.rv5d"
     for p in "$parts".*; do seed "'" "$p" "stage$(basename "$p" | sed 's/.*\.//')"; done
     rm -f "$parts".*
+    ;;
+  plot_file_fuzzer)
+    cp "$root"/examples/golden/*.rv5p "$corpus"/
     ;;
   *)
     echo "unknown fuzz target $target" >&2

@@ -4,9 +4,6 @@
 // printer, the bitmap export and the tests all share one rule.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-
 #include <array>
 #include <memory>
 #include <string>
@@ -134,10 +131,6 @@ class TGraphPlot {
   const std::string& YCaptionOf(int panel) const;
   const std::string& XUnitsOf(int panel) const;
   const std::string& YUnitsOf(int panel) const;
-
-  // The open graph window, if any.  The window layer sets it; the pointer
-  // clears itself when the window is destroyed.
-  QPointer<QObject> Window;
 
  private:
   static size_t Index(TCurveList list) { return static_cast<size_t>(list); }

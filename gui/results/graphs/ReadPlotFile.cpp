@@ -1,21 +1,13 @@
-// Reading the plot data file into the result graphs.
+// The result graphs filled from the plot data file as read.  US blocks are
+// in inches, pounds and pound-inches; the depth graphs show feet, kips and
+// in-kips.
 //
-// The file is a sequence of blocks, one per analysed set (a single
-// analysis, short- and long-term, or each construction stage):
-//   nEP, nEP x (depth, total, soils, surcharge), units,
-//   nPY, nPY x (label, n, n x (y, p)),
-//   nSets, nNodes, units, nNodes x (depth, deflection, moment, shear, reaction)
-// The values are taken as one stream of tokens; the line layout does not
-// matter.  US blocks are in inches, pounds and pound-inches; the depth
-// graphs show feet, kips and in-kips.
+// The graphs take the blocks part by part in the order of the file, so that
+// after a fault they show what was read before it, as far as the file went.
 #include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "ProgramData.h"
 #include "ResultGraphs.h"
-#include "WordRead.h"
 
 namespace ramvex {
 
@@ -24,65 +16,6 @@ const char kPlotReadError[] = "An error occured in running the main program.";
 namespace {
 
 constexpr TCurveList P1 = TCurveList::Panel1;
-
-// The token reader's own text for a file that ends too early.
-const char kIncomplete[] = "This file either invalid or incomplete.";
-
-// Upper bound of the tokens of a text: runs of non-blank characters (the
-// token reader splits on fewer characters, so it never finds more).
-long long CountTokens(const std::string& text) {
-  long long n = 0;
-  bool inToken = false;
-  for (char c : text) {
-    bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
-    if (!blank && !inToken) ++n;
-    inToken = !blank;
-  }
-  return n;
-}
-
-// The token stream with a count of the tokens left, so that a count read
-// from a damaged file (2147483647 curves) is refused before anything is
-// allocated for it: a count whose records the rest of the file cannot hold
-// can only end in the "incomplete" error anyway.
-class TPlotTokens {
- public:
-  explicit TPlotTokens(const std::string& text)
-      : reader_(TWordReader::FromText(text)), total_(CountTokens(text)), left_(total_) {}
-
-  long double Real() {
-    Take();
-    return reader_.ReadReal();
-  }
-  int Integer() {
-    Take();
-    return reader_.ReadInteger();
-  }
-  // A count of records of `size` tokens each; negative counts read as 0.
-  int Count(int n, int size) {
-    n = std::max(n, 0);
-    Require(static_cast<long long>(n) * size);
-    return n;
-  }
-  void Require(long long tokens) const {
-    if (tokens > left_) throw EInOutError(kIncomplete);
-  }
-  // Curves of a graph are padded to the longest one, so a graph holds
-  // curves x points values whatever the file holds.  A real file has at
-  // least as many tokens as its longest curve has points for every curve of
-  // a graph; a damaged count that would ask for far more is refused.
-  void RequireGrid(long long curves, long long points) const {
-    if (curves > 0 && points > 0 && curves * points > 4 * total_ + 4096) throw EInOutError(kIncomplete);
-  }
-
- private:
-  void Take() {
-    if (left_ > 0) --left_;
-  }
-  TWordReader reader_;
-  long long total_;
-  long long left_;
-};
 
 // Pads every curve of the list to the longest one by repeating its own last
 // point, so that every curve can be drawn and exported over the same rows.
@@ -133,81 +66,83 @@ TSoilName SoilName(int type) {
   }
 }
 
-class TPlotReader {
+class TGraphFiller {
  public:
-  TPlotReader(TResultGraphs& g, const TProgramData& project, TPlotTokens& tokens)
-      : g_(g), project_(project), t_(tokens), usProject_(project.UnitSystem == 1) {}
+  TGraphFiller(TResultGraphs& g, const TProgramData& project, const TPlotFile& plot)
+      : g_(g), project_(project), plot_(plot), usProject_(project.UnitSystem == 1) {}
 
-  void Read() {
-    ReadFirstBlock();
-    for (int k = 2; k <= blocks_; ++k) ReadBlock(k);
-    Finish();
+  void Fill() {
+    // A file that could not be read leaves the emptied graphs as they are.
+    if (plot_.Blocks.empty()) return;
+    for (size_t k = 0; k < plot_.Blocks.size(); ++k) {
+      const bool whole = k == 0 ? FirstBlock(plot_.Blocks[0]) : Block(static_cast<int>(k), plot_.Blocks[k]);
+      if (!whole) break;
+    }
+    if (plot_.Complete) {
+      Finish();
+    } else {
+      SyncThreePanels();
+    }
   }
 
+ private:
+  std::vector<TGraphPlot*> DepthGraphs() { return {&g_.pltDef, &g_.pltMom, &g_.pltShear, &g_.pltSoil}; }
+
   // Keeps the three-panel graph a copy of the graphs it shows, also when a
-  // read stops half way.
+  // read stopped half way.
   void SyncThreePanels() {
     CopyPanel(g_.pltDef, g_.pltDMS, TCurveList::Panel1);
     CopyPanel(g_.pltMom, g_.pltDMS, TCurveList::Panel2);
     CopyPanel(g_.pltShear, g_.pltDMS, TCurveList::Panel3);
   }
 
- private:
-  std::vector<TGraphPlot*> DepthGraphs() { return {&g_.pltDef, &g_.pltMom, &g_.pltShear, &g_.pltSoil}; }
-
-  void ReadFirstBlock() {
+  // Each returns whether the block was read whole.
+  bool FirstBlock(const TPlotBlock& b) {
     g_.pltLD.SetCurveCount(P1, 1);
     g_.PltCombine.SetCurveCount(P1, 3);
-    const int nEP = t_.Count(t_.Integer(), 4);
-    g_.PltCombine.SetPointCount(P1, nEP);
+    if (!b.Has(TPlotPart::PressureCount)) return false;
+    g_.PltCombine.SetPointCount(P1, b.PressureCount);
     // PltCombine's depths follow the project's unit system, pltLD's the
     // block's; both are feet for a US project run by this program.
     const long double combineDepth = usProject_ ? 12 : 1;
-    ReadPressure(0, nEP, [&](int i, long double depth, long double total, long double soils, long double surcharge) {
-      g_.PltCombine.Point(P1, 0, i) = {total, depth / combineDepth};
-      g_.PltCombine.Point(P1, 1, i) = {soils, depth / combineDepth};
-      g_.PltCombine.Point(P1, 2, i) = {surcharge, depth / combineDepth};
-    });
+    Pressure(0, b);
+    for (size_t i = 0; i < b.Pressure.size(); ++i) {
+      const TPlotPressure& p = b.Pressure[i];
+      const int at = static_cast<int>(i);
+      g_.PltCombine.Point(P1, 0, at) = {p.Total, p.Depth / combineDepth};
+      g_.PltCombine.Point(P1, 1, at) = {p.Soils, p.Depth / combineDepth};
+      g_.PltCombine.Point(P1, 2, at) = {p.Surcharge, p.Depth / combineDepth};
+    }
+    if (!b.Has(TPlotPart::Pressure)) return false;
     g_.PltCombine.Curve(P1, 0).Name = "Total Earth Pressure";
     g_.PltCombine.Curve(P1, 1).Name = "from Soils ";
     g_.PltCombine.Curve(P1, 2).Name = "from Surcharge Loads";
-    g_.Values.FirstBlockPressureCount = nEP;
-    ReadUnits(0);
-    ReadPYCurves();
+    if (!Units(0, b) || !PYCurves(b)) return false;
 
-    const int nSets = t_.Integer();
-    // Every further block needs at least its six counts.
-    const long long further = std::max(nSets, 1) - 1LL;
-    t_.Require(further * 6);
-    blocks_ = static_cast<int>(further + 1);
-    for (TGraphPlot* g : DepthGraphs()) g->SetCurveCount(P1, blocks_);
-
-    const int nNodes = t_.Count(t_.Integer(), 5);
-    t_.RequireGrid(blocks_, nNodes);
-    for (TGraphPlot* g : DepthGraphs()) g->SetPointCount(P1, nNodes);
-    t_.Integer();  // the unit code again
+    if (!b.Has(TPlotPart::Sets)) return false;
+    for (TGraphPlot* g : DepthGraphs()) g->SetCurveCount(P1, plot_.BlockCount);
+    if (!b.Has(TPlotPart::NodeCount)) return false;
+    for (TGraphPlot* g : DepthGraphs()) g->SetPointCount(P1, b.NodeCount);
+    if (!b.Has(TPlotPart::NodeUnits)) return false;
     g_.pltDMS.ShowThree = true;
-    ReadNodes(0, nNodes);
+    Nodes(0, b);
+    if (!b.Complete()) return false;
     BuildSoilLines();
     SyncThreePanels();
+    return true;
   }
 
-  void ReadBlock(int k) {
-    const int c = k - 1;
-    g_.pltLD.SetCurveCount(P1, std::max(k, g_.pltLD.CurveCount()));
-    const int nEP = t_.Count(t_.Integer(), 4);
-    ReadPressure(c, nEP, [](int, long double, long double, long double, long double) {});
-    ReadUnits(c);
-    ReadPYCurves();
+  bool Block(int c, const TPlotBlock& b) {
+    g_.pltLD.SetCurveCount(P1, std::max(c + 1, g_.pltLD.CurveCount()));
+    if (!b.Has(TPlotPart::PressureCount)) return false;
+    Pressure(c, b);
+    if (!b.Has(TPlotPart::Pressure) || !Units(c, b) || !PYCurves(b)) return false;
 
-    const int nSets = t_.Integer();
-    if (nSets > g_.pltDef.CurveCount()) {
-      // More sets than the first block announced: the graphs get the extra
-      // (empty) curves, but only the announced blocks are read.  A count no
-      // file could hold is a damaged file.
-      t_.Require(static_cast<long long>(nSets) - g_.pltDef.CurveCount());
-      t_.RequireGrid(nSets, g_.pltDef.PointCount());
-      for (TGraphPlot* g : DepthGraphs()) g->SetCurveCount(P1, nSets);
+    if (!b.Has(TPlotPart::Sets)) return false;
+    // More sets than the first block announced: the graphs get the extra
+    // (empty) curves, but only the announced blocks are read.
+    if (b.Sets > g_.pltDef.CurveCount()) {
+      for (TGraphPlot* g : DepthGraphs()) g->SetCurveCount(P1, b.Sets);
     }
     for (TGraphPlot* g : DepthGraphs()) {
       if (project_.LongTermAnalysis) {
@@ -215,84 +150,57 @@ class TPlotReader {
         if (g->CurveCount() > 1) g->Curve(P1, 1).Name = "Long-Term";
       } else {
         g->Curve(P1, 0).Name = "Stage: 1";
-        g->Curve(P1, c).Name = "Stage: " + std::to_string(k);
+        g->Curve(P1, c).Name = "Stage: " + std::to_string(c + 1);
       }
     }
-    const int nNodes = t_.Count(t_.Integer(), 5);
-    t_.RequireGrid(g_.pltDef.CurveCount(), nNodes);
-    t_.Integer();  // the unit code again
-    for (TGraphPlot* g : DepthGraphs()) g->Curve(P1, c).Points.assign(static_cast<size_t>(nNodes), TFloatPoint{});
-    ReadNodes(c, nNodes);
+    if (!b.Has(TPlotPart::NodeUnits)) return false;
+    for (TGraphPlot* g : DepthGraphs()) g->Curve(P1, c).Points.assign(static_cast<size_t>(b.NodeCount), TFloatPoint{});
+    Nodes(c, b);
+    if (!b.Complete()) return false;
     SyncThreePanels();
+    return true;
   }
 
-  template <class Extra>
-  void ReadPressure(int curve, int nEP, Extra extra) {
-    t_.RequireGrid(g_.pltLD.CurveCount(), nEP);
+  void Pressure(int curve, const TPlotBlock& b) {
     auto& pts = g_.pltLD.Curve(P1, curve).Points;
-    pts.assign(static_cast<size_t>(nEP), TFloatPoint{});
-    for (int i = 0; i < nEP; ++i) {
-      const long double depth = t_.Real();
-      const long double total = t_.Real();
-      const long double soils = t_.Real();
-      const long double surcharge = t_.Real();
-      pts[static_cast<size_t>(i)] = {total, depth};
-      extra(i, depth, total, soils, surcharge);
-    }
+    pts.assign(static_cast<size_t>(b.PressureCount), TFloatPoint{});
+    for (size_t i = 0; i < b.Pressure.size(); ++i) pts[i] = {b.Pressure[i].Total, b.Pressure[i].Depth};
   }
 
   // The block's unit code; a US block's earth-pressure depths become feet.
-  void ReadUnits(int curve) {
-    units_ = t_.Integer();
-    auto& pts = g_.pltLD.Curve(P1, curve).Points;
-    if (units_ == 1) {
-      for (TFloatPoint& p : pts) p.Y /= 12;
-    }
-    std::vector<TPressureValues> copy;
-    copy.reserve(pts.size());
-    for (const TFloatPoint& p : pts) copy.push_back({p.Y, p.X});
-    g_.Values.EarthPressure.push_back(std::move(copy));
-    g_.Values.Units = units_;
+  bool Units(int curve, const TPlotBlock& b) {
+    if (!b.Has(TPlotPart::Units)) return false;
+    units_ = b.Units;
+    for (TFloatPoint& p : g_.pltLD.Curve(P1, curve).Points) p.Y = GraphDepth(p.Y, units_);
+    return true;
   }
 
-  void ReadPYCurves() {
-    const int nPY = t_.Count(t_.Integer(), 2);
-    g_.pltPY.SetCurveCount(P1, nPY);
-    for (int c = 0; c < nPY; ++c) {
-      TLine& line = g_.pltPY.Curve(P1, c);
-      line.LabelValue = t_.Real();
-      const int n = t_.Count(t_.Integer(), 2);
-      t_.RequireGrid(nPY, n);
-      line.Points.assign(static_cast<size_t>(n), TFloatPoint{});
-      for (TFloatPoint& p : line.Points) {
-        p.X = t_.Real();
-        p.Y = t_.Real();
-      }
+  bool PYCurves(const TPlotBlock& b) {
+    if (!b.Has(TPlotPart::PYCount)) return false;
+    g_.pltPY.SetCurveCount(P1, b.PYCount);
+    for (size_t c = 0; c < b.PYCurves.size(); ++c) {
+      const TPYCurve& curve = b.PYCurves[c];
+      TLine& line = g_.pltPY.Curve(P1, static_cast<int>(c));
+      line.LabelValue = curve.Label;
+      if (curve.PointCount < 0) break;
+      line.Points.assign(static_cast<size_t>(curve.PointCount), TFloatPoint{});
+      for (size_t i = 0; i < curve.Points.size(); ++i) line.Points[i] = {curve.Points[i].Y, curve.Points[i].P};
+      if (curve.CutY) line.Points[curve.Points.size()].X = *curve.CutY;
     }
+    if (!b.Has(TPlotPart::PYCurves)) return false;
     ExtendCurves(g_.pltPY, P1);
+    return true;
   }
 
-  void ReadNodes(int curve, int nNodes) {
-    const bool us = units_ == 1;
-    std::vector<TNodeValues> copy(static_cast<size_t>(nNodes));
-    for (int i = 0; i < nNodes; ++i) {
-      TNodeValues& v = copy[static_cast<size_t>(i)];
-      v.Depth = t_.Real();
-      v.Deflection = t_.Real();
-      v.Moment = t_.Real();
-      v.Shear = t_.Real();
-      v.Reaction = t_.Real();
-      if (us) {
-        v.Depth /= 12;
-        v.Moment /= 1000;
-        v.Shear /= 1000;
-      }
-      g_.pltDef.Point(P1, curve, i) = {v.Deflection, v.Depth};
-      g_.pltMom.Point(P1, curve, i) = {v.Moment, v.Depth};
-      g_.pltShear.Point(P1, curve, i) = {v.Shear, v.Depth};
-      g_.pltSoil.Point(P1, curve, i) = {v.Reaction, v.Depth};
+  void Nodes(int curve, const TPlotBlock& b) {
+    for (size_t i = 0; i < b.Nodes.size(); ++i) {
+      const TNodeValues v = NodeValues(b.Nodes[i], units_);
+      const int at = static_cast<int>(i);
+      g_.pltDef.Point(P1, curve, at) = {v.Deflection, v.Depth};
+      g_.pltMom.Point(P1, curve, at) = {v.Moment, v.Depth};
+      g_.pltShear.Point(P1, curve, at) = {v.Shear, v.Depth};
+      g_.pltSoil.Point(P1, curve, at) = {v.Reaction, v.Depth};
     }
-    g_.Values.Nodes.push_back(std::move(copy));
   }
 
   void BuildSoilLines() {
@@ -346,58 +254,42 @@ class TPlotReader {
 
   TResultGraphs& g_;
   const TProgramData& project_;
-  TPlotTokens& t_;
+  const TPlotFile& plot_;
   const bool usProject_;
   int units_ = 0;
-  int blocks_ = 1;
 };
 
 }  // namespace
 
-bool TResultGraphs::ReadPlotText(const std::string& text, const TProgramData& project, const TMessageSink& errors) {
+bool TResultGraphs::Fill(const TPlotFile& plot, const TProgramData& project, const TMessageSink& errors) {
   for (TGraphPlot* g : All()) {
     for (TCurveList list : {TCurveList::Panel1, TCurveList::Layers, TCurveList::Panel2, TCurveList::Panel3}) {
       g->SetPointCount(list, 0);
     }
   }
   // Legend names belong to the file they were read from: a single analysis
-  // read after a staged one must not show "Stage: 1".
-  for (TGraphPlot* g : {&pltDef, &pltMom, &pltShear, &pltSoil, &pltDMS}) {
-    for (TCurveList list : {TCurveList::Panel1, TCurveList::Panel2, TCurveList::Panel3}) {
-      for (int i = 0; i < g->CurveCount(list); ++i) g->Curve(list, i).Name.clear();
+  // read after a staged one must not show "Stage: 1".  A file that could not
+  // be read at all leaves them.
+  if (!plot.Blocks.empty()) {
+    for (TGraphPlot* g : {&pltDef, &pltMom, &pltShear, &pltSoil, &pltDMS}) {
+      for (TCurveList list : {TCurveList::Panel1, TCurveList::Panel2, TCurveList::Panel3}) {
+        for (int i = 0; i < g->CurveCount(list); ++i) g->Curve(list, i).Name.clear();
+      }
     }
   }
-  Values.Clear();
+  Values = PlotValues(plot);
+  TGraphFiller(*this, project, plot).Fill();
+  if (!plot.Complete && errors) errors(kPlotReadError);
+  return plot.Complete;
+}
 
-  TPlotTokens tokens(text);
-  TPlotReader reader(*this, project, tokens);
-  try {
-    reader.Read();
-    return true;
-  } catch (const EInOutError&) {
-    reader.SyncThreePanels();
-    if (errors) errors(kPlotReadError);
-    return false;
-  }
+bool TResultGraphs::ReadPlotText(const std::string& text, const TProgramData& project, const TMessageSink& errors) {
+  return Fill(ParsePlotFile(text), project, errors);
 }
 
 bool TResultGraphs::ReadPlotFile(const std::filesystem::path& path, const TProgramData& project,
                                  const TMessageSink& errors) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    // Cannot be opened or read: the same outcome as a damaged file.
-    for (TGraphPlot* g : All()) {
-      for (TCurveList list : {TCurveList::Panel1, TCurveList::Layers, TCurveList::Panel2, TCurveList::Panel3}) {
-        g->SetPointCount(list, 0);
-      }
-    }
-    Values.Clear();
-    if (errors) errors(kPlotReadError);
-    return false;
-  }
-  return ReadPlotText(text, project, errors);
+  return Fill(LoadPlotFile(path), project, errors);
 }
 
 }  // namespace ramvex

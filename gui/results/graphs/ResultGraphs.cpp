@@ -34,4 +34,9 @@ std::vector<TGraphPlot*> TResultGraphs::All() {
   return {&pltPY, &pltDef, &pltMom, &pltShear, &pltSoil, &pltLD, &pltDMS, &PltCombine};
 }
 
+TResultsSummary SummarizeRun(const TProgramData& project, const TResultGraphs& graphs,
+                             const std::filesystem::path& reportPath) {
+  return SummarizeRun(project, graphs.Values, reportPath);
+}
+
 }  // namespace ramvex

@@ -1,5 +1,5 @@
-// The result graphs of the program and the reader of the plot data file
-// (".rv5p") that fills them.
+// The result graphs of the program, filled from the plot data file
+// (".rv5p") as the results core reads it.
 //
 // The main window owns one TResultGraphs for its whole life; every read of
 // a plot data file empties the graphs and refills them, so they always hold
@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "PlotFile.h"
 #include "PltData.h"
+#include "ResultsSummary.h"
 
 namespace ramvex {
 
@@ -21,35 +23,6 @@ class TProgramData;
 // Receives a message for the user (shown in an information box by the main
 // window; collected by tests).
 using TMessageSink = std::function<void(const std::string&)>;
-
-// Results of one wall node as the graphs hold them (depth in feet or
-// metres, moment in in-kips or m-kN, shear in kips or kN for US blocks).
-struct TNodeValues {
-  long double Depth = 0;
-  long double Deflection = 0;
-  long double Moment = 0;
-  long double Shear = 0;
-  long double Reaction = 0;
-};
-
-// One earth-pressure point: depth and total lateral earth pressure.
-struct TPressureValues {
-  long double Depth = 0;
-  long double Pressure = 0;
-};
-
-// The values of the last plot file read, block by block, as converted for
-// the graphs.  Kept apart from the graphs because the graphs pad shorter
-// curves to a common length, while these keep each block's true counts.
-struct TPlotValues {
-  std::vector<std::vector<TPressureValues>> EarthPressure;  // per block
-  std::vector<std::vector<TNodeValues>> Nodes;              // per block
-  // Earth-pressure points of the first block.
-  int FirstBlockPressureCount = 0;
-  // Unit code of the last block read (1 US, 2 SI).
-  int Units = 0;
-  void Clear() { *this = TPlotValues{}; }
-};
 
 class TResultGraphs {
  public:
@@ -87,7 +60,15 @@ class TResultGraphs {
 
   // As ReadPlotFile, from text in memory.
   bool ReadPlotText(const std::string& text, const TProgramData& project, const TMessageSink& errors = {});
+
+  // As ReadPlotFile, from a file read already.
+  bool Fill(const TPlotFile& plot, const TProgramData& project, const TMessageSink& errors = {});
 };
+
+// The summary of a project's last run from the values the graphs hold and
+// the report beside the data file.
+TResultsSummary SummarizeRun(const TProgramData& project, const TResultGraphs& graphs,
+                             const std::filesystem::path& reportPath);
 
 // Message shown when a plot data file cannot be read after a run.
 extern const char kPlotReadError[];

@@ -191,13 +191,20 @@ void TPlotForm::mouseReleaseEvent(QMouseEvent* event) {
   Refresh();
 }
 
+TPlotForm* GraphWindow(const TGraphPlot& graph, const QMdiArea& area) {
+  for (QMdiSubWindow* sub : area.subWindowList()) {
+    auto* form = qobject_cast<TPlotForm*>(sub->widget());
+    if (form && &form->Graph() == &graph) return form;
+  }
+  return nullptr;
+}
+
 TPlotForm* ShowGraph(TGraphPlot& graph, QMdiArea& area) {
-  auto* form = qobject_cast<TPlotForm*>(graph.Window.data());
+  TPlotForm* form = GraphWindow(graph, area);
   if (!form) {
     form = new TPlotForm(graph);
     QMdiSubWindow* sub = area.addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    graph.Window = form;
     sub->showMaximized();
   } else if (QWidget* frame = form->parentWidget(); frame && frame->isMinimized()) {
     frame->showMaximized();

@@ -71,10 +71,14 @@ class TPlotForm : public QWidget {
   QPoint bandStart_, bandEnd_;
 };
 
+// The graph's window among the area's windows; null when it has none.  The
+// graph model knows nothing of its windows.
+TPlotForm* GraphWindow(const TGraphPlot& graph, const QMdiArea& area);
+
 // Shows the graph's window in the main window's area: creates it when the
 // graph has none (maximised, with fresh scales and legend), restores it
 // when minimised, and brings it to the front.  Closing the window destroys
-// it and the graph forgets it.
+// it and removes it from the area.
 TPlotForm* ShowGraph(TGraphPlot& graph, QMdiArea& area);
 
 }  // namespace ramvex

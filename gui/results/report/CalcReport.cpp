@@ -258,9 +258,11 @@ std::unique_ptr<TGraphPlot> PYGraph(const TResultGraphs& graphs, const std::vect
   p->SetCurveCount(TCurveList::Panel1, static_cast<int>(curves.size()));
   for (size_t k = 0; k < curves.size(); ++k) {
     TLine& line = p->Curve(TCurveList::Panel1, static_cast<int>(k));
-    line.LabelValue = curves[k].Label;
+    // Through double, as the CSV files give them.
+    line.LabelValue = static_cast<double>(curves[k].Label);
     line.Points.clear();
-    for (const auto& [y, pv] : curves[k].Points) line.Points.push_back({y, pv});
+    for (const TPYPoint& pt : curves[k].Points)
+      line.Points.push_back({static_cast<double>(pt.Y), static_cast<double>(pt.P)});
     // Shorter curves are padded with their last point, as the reader pads
     // them for the window.
     while (!line.Points.empty() && line.Points.size() < longest) line.Points.push_back(line.Points.back());
@@ -479,7 +481,7 @@ TCalcReportInput MakeReportInput(TProgramData& project, const TResultGraphs& gra
   in.Units = summary.Units;
   in.Summary = &summary;
   in.Graphs = &graphs;
-  in.PYCurves = ReadPYCurves(plotPath);
+  in.PYCurves = PYCurves(LoadPlotFile(plotPath));
   in.Stages = AllStagesInput(project);
   return in;
 }

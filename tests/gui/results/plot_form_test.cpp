@@ -116,7 +116,7 @@ TEST_F(PlotFormTest, ShowGraphKeepsOneWindowPerGraph) {
   area.resize(900, 700);
   area.show();
   TPlotForm* first = ShowGraph(g, area);
-  EXPECT_EQ(g.Window.data(), first);
+  EXPECT_EQ(GraphWindow(g, area), first);
   EXPECT_EQ(ShowGraph(g, area), first);
   EXPECT_EQ(area.subWindowList().size(), 1);
   first->parentWidget()->showMinimized();
@@ -125,7 +125,7 @@ TEST_F(PlotFormTest, ShowGraphKeepsOneWindowPerGraph) {
   // Closing frees the window; the next show builds a new one.
   first->parentWidget()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(g.Window.isNull());
+  EXPECT_EQ(GraphWindow(g, area), nullptr);
   TPlotForm* second = ShowGraph(g, area);
   EXPECT_NE(second, nullptr);
   EXPECT_EQ(area.subWindowList().size(), 1);

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "ProgramData.h"
+#include "ResultGraphs.h"
 #include "ResultsSummary.h"
 #include "golden.h"
+#include "report_tables.h"
 
 namespace ramvex {
 namespace {
@@ -22,62 +24,7 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(RAMVEX_SOURCE_DIR) / "examples";
 
-// The report's tables as this test reads them.
-struct RefProblem {
-  int iterations = 0;
-  std::vector<std::vector<double>> rows;      // station, x, defl, slope, moment, shear, reaction, EI
-  std::vector<std::vector<double>> tiebacks;  // n, station, x, horizontal, anchor, per tieback
-};
-
-std::vector<double> Numbers(const std::string& line) {
-  std::istringstream in(line);
-  in.imbue(std::locale::classic());
-  std::vector<double> v;
-  std::string word;
-  while (in >> word) {
-    try {
-      size_t used = 0;
-      v.push_back(std::stod(word, &used));
-      if (used != word.size()) return {};
-    } catch (const std::exception&) {
-      return {};
-    }
-  }
-  return v;
-}
-
-std::vector<RefProblem> ReadReportTables(const std::string& text) {
-  std::vector<RefProblem> problems;
-  std::istringstream in(text);
-  std::string line;
-  enum { None, Results, Tiebacks } mode = None;
-  bool rows = false;
-  while (std::getline(in, line)) {
-    if (line.find("RESULTS -- ITERATION") != std::string::npos) {
-      problems.emplace_back();
-      problems.back().iterations = std::stoi(line.substr(line.find("ITERATION") + 9));
-      mode = Results;
-      rows = false;
-    } else if (line.find("TIE BACK RESULTS") != std::string::npos) {
-      mode = Tiebacks;
-      rows = false;
-    } else if (mode != None) {
-      // Rows follow the heading's line of dashes and end at the first line
-      // that is not a row.
-      std::vector<double> v = Numbers(line);
-      if (mode == Results && v.size() == 8) {
-        problems.back().rows.push_back(v);
-        rows = true;
-      } else if (mode == Tiebacks && v.size() == 6) {
-        problems.back().tiebacks.push_back(v);
-        rows = true;
-      } else if (rows) {
-        mode = None;
-      }
-    }
-  }
-  return problems;
-}
+using RefProblem = test::ReportProblem;
 
 // Half a unit of the report's third significant digit and of the plot
 // file's fourth: the report and the plot file round the same value.
@@ -109,7 +56,7 @@ TEST_P(ExampleSummary, ExtremesAndTiebackForcesAreTheReportsValues) {
   const fs::path reportPath = kExamples / "golden" / (std::string(e.name) + ".rv5o");
   const TResultsSummary s = SummarizeRun(project, graphs, reportPath);
 
-  const std::vector<RefProblem> ref = ReadReportTables(test::readTextFile(reportPath));
+  const std::vector<RefProblem> ref = test::readReportTables(test::readTextFile(reportPath));
   ASSERT_EQ(static_cast<int>(ref.size()), e.problems);
   ASSERT_EQ(s.Problems.size(), ref.size());
   EXPECT_TRUE(s.AllClosed());

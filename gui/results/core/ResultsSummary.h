@@ -2,7 +2,7 @@
 // deflection, moment and shear with their depths, the top deflection and the
 // tieback forces.
 //
-// The node values come from the plot data file as the result graphs hold
+// The node values come from the plot data file as the result graphs show
 // them (depths in feet or metres, moments in in-kips or m-kN, shears in kips
 // or kN); how each problem ended, its warnings, the slopes and the tieback
 // forces come from the report, the only place the engine writes them.  No
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "PlotFile.h"
 #include "ReportOutcome.h"
-#include "ResultGraphs.h"
 
 namespace ramvex {
 
@@ -83,9 +83,12 @@ struct TResultsSummary {
 TResultsSummary SummarizeResults(const std::string& title, const TReportOutcome& report, const TPlotValues& plot,
                                  int units);
 
-// The summary of a project's last run: the graphs as the plot file filled
-// them and the report beside the data file.
-TResultsSummary SummarizeRun(const TProgramData& project, const TResultGraphs& graphs,
+// The summary of a project's last run: its plot file as read and the report
+// beside the data file.
+TResultsSummary SummarizeRun(const TProgramData& project, const TPlotFile& plot,
+                             const std::filesystem::path& reportPath);
+// As above, from the plot file's values as converted for the graphs.
+TResultsSummary SummarizeRun(const TProgramData& project, const TPlotValues& plot,
                              const std::filesystem::path& reportPath);
 
 // A table of texts: one heading line, one unit line, rows.

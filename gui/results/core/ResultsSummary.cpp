@@ -109,10 +109,15 @@ TResultsSummary SummarizeResults(const std::string& title, const TReportOutcome&
   return s;
 }
 
-TResultsSummary SummarizeRun(const TProgramData& project, const TResultGraphs& graphs,
+TResultsSummary SummarizeRun(const TProgramData& project, const TPlotFile& plot,
                              const std::filesystem::path& reportPath) {
-  const int units = graphs.Values.Units > 0 ? graphs.Values.Units : project.UnitSystem;
-  return SummarizeResults(project.Title, ReadReport(reportPath), graphs.Values, units);
+  return SummarizeRun(project, PlotValues(plot), reportPath);
+}
+
+TResultsSummary SummarizeRun(const TProgramData& project, const TPlotValues& plot,
+                             const std::filesystem::path& reportPath) {
+  const int units = plot.Units > 0 ? plot.Units : project.UnitSystem;
+  return SummarizeResults(project.Title, ReadReport(reportPath), plot, units);
 }
 
 std::string NumberText(double value, int digits) {

@@ -4,33 +4,20 @@
 // which the header names.
 #pragma once
 
-#include <filesystem>
 #include <iosfwd>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "PlotFile.h"
 #include "ResultsSummary.h"
 
 namespace ramvex {
 
-// One p-y curve of a plot block: its label (the depth of a generated
-// curve, the node of a user curve) and its (y, p) points, unpadded.
-struct TPYCurve {
-  double Label = 0;
-  std::vector<std::pair<double, double>> Points;
-};
-
-// The p-y curves of every block of a plot data file.  The graphs keep only
-// the last block's curves, padded to one length; the CSV needs each
-// problem's own.  Reading stops at the first fault and keeps the blocks
-// read before it.
-std::vector<std::vector<TPYCurve>> ReadPYCurves(const std::filesystem::path& plotPath);
-
 // Problem, depth, deflection, slope, moment, shear, net reaction.
 void WriteResultsCsv(std::ostream& out, const TResultsSummary& summary);
-// Problem, curve, label, point, y, p.
-void WritePYCsv(std::ostream& out, const TResultsSummary& summary, const std::vector<std::vector<TPYCurve>>& curves);
+// Problem, curve, label, point, y, p: the p-y curves of every block of the
+// plot file read whole, each problem's own (the graphs keep only the last
+// block's curves, padded to one length).
+void WritePYCsv(std::ostream& out, const TResultsSummary& summary, const TPlotFile& plot);
 
 // A CSV field: quoted when it holds a comma, a quote or a line end.
 std::string CsvField(const std::string& text);

@@ -64,6 +64,25 @@ RealParse ParseReal(std::string_view text, long double& value) {
   return RealParse::Ok;
 }
 
+RealParse ParseEngineReal(std::string_view text, long double& value) {
+  const RealParse plain = ParseReal(text, value);
+  if (plain != RealParse::Invalid) return plain;
+  const size_t sign = text.find_last_of("+-");
+  if (sign == std::string_view::npos || sign == 0 || text.find_first_of("eE") != std::string_view::npos) {
+    return RealParse::Invalid;
+  }
+  const std::string_view exponent = text.substr(sign + 1);
+  const char before = text[sign - 1];
+  if (exponent.size() != 3 || exponent.find_first_not_of("0123456789") != std::string_view::npos ||
+      !((before >= '0' && before <= '9') || before == '.')) {
+    return RealParse::Invalid;
+  }
+  std::string joined(text.substr(0, sign));
+  joined += 'E';
+  joined += text.substr(sign);
+  return ParseReal(joined, value);
+}
+
 long double RoundHalfEven(long double value) {
   long double r = std::floor(value);
   long double diff = value - r;

@@ -87,7 +87,8 @@ void TWordReader::FailItem(const char* expected) const {
 long double TWordReader::ReadReal() {
   std::string word = NextWord();
   long double value = 0;
-  if (ParseReal(word, value) != RealParse::Ok) FailItem("A floating point number was expected but not found.");
+  // The engine's plot data may hold reals below 1E-99 in Fortran's form.
+  if (ParseEngineReal(word, value) != RealParse::Ok) FailItem("A floating point number was expected but not found.");
   return value;
 }
 

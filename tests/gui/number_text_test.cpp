@@ -61,3 +61,40 @@ TEST(ParseReal, WholeDecimalTextOnly) {
 
 }  // namespace
 }  // namespace ramvex
+
+namespace ramvex {
+namespace {
+
+// Fortran's E edit descriptor drops the E when the exponent needs three
+// digits (gfortran writes 0.9794E-101 as 0.9794-101); the engine's files
+// hold such values for results below 1E-99.
+TEST(ParseEngineReal, TakesFortransThreeDigitExponent) {
+  struct Case {
+    const char* text;
+    RealParse result;
+    long double value;
+  };
+  const Case cases[] = {
+      {"0.9794-101", RealParse::Ok, 0.9794e-101L}, {"-0.9794-101", RealParse::Ok, -0.9794e-101L},
+      {"0.12+105", RealParse::Ok, 0.12e105L},      {"-.5-120", RealParse::Ok, -0.5e-120L},
+      {"3.-100", RealParse::Ok, 3e-100L},          {"0.5E-101", RealParse::Ok, 0.5e-101L},
+      {"1.5", RealParse::Ok, 1.5L},                {"-101", RealParse::Ok, -101.0L},
+      {"0.1-4999", RealParse::Invalid, 0},         {"0.5-10", RealParse::Invalid, 0},
+      {"0.5E-1-101", RealParse::Invalid, 0},       {"x-101", RealParse::Invalid, 0},
+      {"0.5--101", RealParse::Invalid, 0},         {"0.5-1a1", RealParse::Invalid, 0},
+      {"", RealParse::Invalid, 0},                 {"nan", RealParse::Invalid, 0},
+  };
+  for (const Case& c : cases) {
+    long double v = 0;
+    EXPECT_EQ(ParseEngineReal(c.text, v), c.result) << c.text;
+    if (c.result == RealParse::Ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+  // The plain reader of typed numbers keeps refusing the form.
+  long double v = 0;
+  EXPECT_EQ(ParseReal("0.9794-101", v), RealParse::Invalid);
+}
+
+}  // namespace
+}  // namespace ramvex

@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include "NumberText.h"
+
 namespace ramvex {
 
 namespace {
@@ -20,6 +22,17 @@ std::string_view Trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
+// A number of the report: whatever from_chars reads whole (the engine may
+// write NaN or Infinity), or a real below 1E-99 in Fortran's form without E.
+bool ReportNumber(std::string_view f, double& v) {
+  const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
+  if (!f.empty() && ec == std::errc() && end == f.data() + f.size()) return true;
+  long double wide = 0;
+  if (f.empty() || ParseEngineReal(f, wide) != RealParse::Ok) return false;
+  v = static_cast<double>(wide);
+  return true;
+}
+
 bool Blank(std::string_view line) { return Trim(line).empty(); }
 
 // A real in a fixed field; a field of asterisks (a value too wide for its
@@ -28,8 +41,7 @@ double Field(std::string_view line, size_t from, size_t width) {
   if (from >= line.size()) return std::numeric_limits<double>::quiet_NaN();
   const std::string_view f = Trim(line.substr(from, width));
   double v = 0;
-  const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
-  if (ec != std::errc() || end != f.data() + f.size() || f.empty()) return std::numeric_limits<double>::quiet_NaN();
+  if (!ReportNumber(f, v)) return std::numeric_limits<double>::quiet_NaN();
   return v;
 }
 
@@ -104,8 +116,7 @@ bool StartsWithNumber(std::string_view line) {
   const size_t end = t.find(' ');
   const std::string_view word = t.substr(0, end);
   double v = 0;
-  const auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  return !word.empty() && ec == std::errc() && p == word.data() + word.size();
+  return ReportNumber(word, v);
 }
 
 class TParser {

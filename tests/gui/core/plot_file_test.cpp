@@ -232,3 +232,20 @@ TEST(PlotFileFaults, TokensAfterTheAnnouncedBlocksAreIgnored) {
 
 }  // namespace
 }  // namespace ramvex
+
+namespace ramvex {
+namespace {
+
+// Results below 1E-99 reach the plot file in Fortran's form without E.
+TEST(PlotFileValues, RealsWithThreeDigitExponentsAreRead) {
+  const TPlotFile plot = ParsePlotFile("0\n1 0\n1 2 1\n 0 0.9794-101 2 3 4\n 12 1 -0.5+105 3 0.25-120\n");
+  EXPECT_TRUE(plot.Complete) << plot.Error;
+  ASSERT_EQ(plot.Blocks.size(), 1u);
+  ASSERT_EQ(plot.Blocks[0].Nodes.size(), 2u);
+  EXPECT_EQ(plot.Blocks[0].Nodes[0].Deflection, 0.9794e-101L);
+  EXPECT_EQ(plot.Blocks[0].Nodes[1].Moment, -0.5e105L);
+  EXPECT_EQ(plot.Blocks[0].Nodes[1].Reaction, 0.25e-120L);
+}
+
+}  // namespace
+}  // namespace ramvex

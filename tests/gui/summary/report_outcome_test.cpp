@@ -203,3 +203,37 @@ TEST(ReportOutcome, MissingReport) {
 
 }  // namespace
 }  // namespace ramvex
+
+namespace ramvex {
+namespace {
+
+// A result below 1E-99 in the report's table, as Fortran's E12.3 writes it
+// (no room for the E beside a three-digit exponent).
+TEST(ReportOutcome, ResultsWithThreeDigitExponentsAreRead) {
+  std::string text = test::readTextFile(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "golden" / "cantilever.rv5o");
+  const TReportOutcome before = ParseReport(text);
+  ASSERT_EQ(before.Problems.size(), 1u);
+  ASSERT_GT(before.Problems[0].Rows.size(), 6u);
+  const TReportRow row5 = before.Problems[0].Rows[5];
+  // The row of station 5: "  " + I4, "  " + x in E10.3, then the
+  // deflection in E12.3 from column 18.
+  bool replaced = false;
+  for (size_t begin = 0; begin < text.size() && !replaced; begin = text.find('\n', begin) + 1) {
+    if (text.compare(begin, 6, "     5") == 0 && text.find('\n', begin) - begin > 40) {
+      text.replace(begin + 18, 12, "   0.979-101");
+      replaced = true;
+    }
+    if (text.find('\n', begin) == std::string::npos) break;
+  }
+  ASSERT_TRUE(replaced);
+  const TReportOutcome after = ParseReport(text);
+  ASSERT_EQ(after.Problems.size(), 1u);
+  ASSERT_EQ(after.Problems[0].Rows.size(), before.Problems[0].Rows.size());
+  const TReportRow& changed = after.Problems[0].Rows[5];
+  EXPECT_EQ(changed.Station, row5.Station);
+  EXPECT_DOUBLE_EQ(changed.Deflection, 0.979e-101);
+  EXPECT_EQ(changed.Moment, row5.Moment);
+}
+
+}  // namespace
+}  // namespace ramvex

@@ -376,7 +376,7 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
            [](TMainForm& f) {
              QUrl url{QLatin1String(kUpdateAddress)};
              url.setQuery(QStringLiteral("RAMVEX;") + QLatin1String(kVersionString));
-             if (f.OpenUrl) f.OpenUrl(url);
+             f.OpenDocument(TOutsideUse::WebPage, url);
            }},
   };
   return rows;

@@ -11,10 +11,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 
+#include "OutsidePrograms.h"
 #include "ValueImport.h"
 
 namespace ramvex {
@@ -49,7 +49,7 @@ QString TextEditorCommand() {
   QSettings settings(QStringLiteral("Dalmor"), QStringLiteral("RAMVEX"));
   settings.beginGroup(QStringLiteral("2015.5.13"));
   const QString configured = settings.value(QStringLiteral("Word Processor")).toString().trimmed();
-  return configured.isEmpty() ? QStringLiteral("xdg-open") : configured;
+  return configured.isEmpty() ? QString::fromLatin1(kDesktopOpener) : configured;
 }
 
 // ---------------------------------------------------------------- TChartView
@@ -181,9 +181,13 @@ void TTableChartForm::BrowseClick() {
 void TTableChartForm::ViewFileClick() {
   const QString name = fileName_->text();
   if (name.isEmpty()) return;
-  const QString program = TextEditorCommand();
-  const bool started = Starter() ? Starter()(program, {name}) : QProcess::startDetached(program, {name});
-  if (!started) NotifyUser(this, QStringLiteral("An error occurred in running the Word Processor"));
+  TStarter starter;
+  if (Starter()) {
+    starter = [](const TOutsideCommand& c) { return TStartResult(Starter()(c.Program, c.Arguments)); };
+  }
+  OpenOutside(
+      TOutsideUse::TextEditor, name, EditorCommand(TextEditorCommand(), name), starter,
+      [this](const QString& m) { NotifyUser(this, m); }, this);
 }
 
 void TTableChartForm::Import(const std::vector<std::string>& lines) {

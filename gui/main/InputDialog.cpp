@@ -25,6 +25,7 @@ TDataEdit* TInputDialog::AddField(QGridLayout* grid, int row, const QString& cap
                                   long double TProgramData::*field, long double englishFactor) {
   auto* label = new QLabel(this);
   auto* edit = new TDataEdit(this);
+  edit->SetDisplayDigits(kReadableDigits);
   edit->SetEditLabel(label);
   edit->SetCaption(caption);
   edit->SetUnitsString(unitString);

@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QProcess>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -46,7 +44,7 @@ constexpr char kApplication[] = "RAMVEX";
 constexpr char kSettingsGroup[] = "2015.5.13";
 constexpr char kEditorKey[] = "Word Processor";
 // The desktop's opener shows a text file in the user's preferred editor.
-constexpr char kDefaultEditor[] = "xdg-open";
+const char* const kDefaultEditor = kDesktopOpener;
 
 constexpr char kOpenFilters[] =
     "RamVex 2015 (*.rv5d);;RamVex 2013 (*.rv4d);;RamVex 3.0 (*.rvd);;RamVex 2.0 (*.rvd);;All Files (*)";
@@ -124,12 +122,10 @@ TMainForm::TMainForm(QWidget* parent)
     }
     return QString();
   };
-  StartProcess = [](const QString& program, const QString& file) {
-    // An argument list, never a shell command line: a file name with quotes,
-    // blanks or semicolons stays one argument and runs nothing.
-    return QProcess::startDetached(program, {file});
+  StartProcess = [](const QString& editor, const QString& file) { return StartOutside(EditorCommand(editor, file)); };
+  OpenUrl = [](const QUrl& url) {
+    return StartOutside(OpenerCommand(url.isLocalFile() ? url.toLocalFile() : url.toString()));
   };
-  OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   CreateActions();
   CreateMenus();
@@ -775,15 +771,25 @@ void TMainForm::CopyPreviousStage() {
 // ---------------------------------------------------------------- outside
 
 void TMainForm::EditTextFile(const QString& path) {
-  if (!StartProcess || !StartProcess(editorPath_, QFileInfo(path).absoluteFilePath())) {
-    Inform(QStringLiteral("An error occurred in running the Word Processor"));
-  }
+  const QString file = QFileInfo(path).absoluteFilePath();
+  const QString editor = editorPath_;
+  OpenOutside(
+      TOutsideUse::TextEditor, file, EditorCommand(editor, file),
+      [this, editor, file](const TOutsideCommand&) { return StartProcess ? StartProcess(editor, file) : false; },
+      Inform, this);
+}
+
+void TMainForm::OpenDocument(TOutsideUse use, const QUrl& url) {
+  const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString();
+  OpenOutside(
+      use, target, OpenerCommand(target),
+      [this, url](const TOutsideCommand&) { return OpenUrl ? OpenUrl(url) : false; }, Inform, this);
 }
 
 void TMainForm::OpenHelpFile(const QString& name) {
-  // A missing document is not reported: the command simply opens nothing.
   const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/docs/") + name;
-  if (OpenUrl && QFileInfo::exists(path)) OpenUrl(QUrl::fromLocalFile(path));
+  OpenDocument(name.endsWith(QLatin1String(".pdf")) ? TOutsideUse::PdfViewer : TOutsideUse::HelpPage,
+               QUrl::fromLocalFile(path));
 }
 
 void TMainForm::Open3DView() {

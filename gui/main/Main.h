@@ -18,6 +18,7 @@
 #include "MainCommandTable.h"
 #include "MainCommands.h"
 #include "MainFiles.h"
+#include "OutsidePrograms.h"
 #include "ProgramData.h"
 #include "ResultsHost.h"
 
@@ -117,8 +118,14 @@ class TMainForm : public QMainWindow {
   std::function<bool(QString& path, int& filter)> ChooseOpenFile;
   // Save As dialog: the chosen file, empty on cancel.
   std::function<QString(const QString& proposal, const QString& title)> ChooseSaveFile;
-  std::function<bool(const QString& program, const QString& file)> StartProcess;
-  std::function<bool(const QUrl& url)> OpenUrl;
+  // The text editor on a file, and the desktop's opener on a document or a
+  // web page.  A failure is explained by OpenOutside.
+  std::function<TStartResult(const QString& editor, const QString& file)> StartProcess;
+  std::function<TStartResult(const QUrl& url)> OpenUrl;
+  // Shows a document or a web page with the program the desktop has for it;
+  // tells the user which file, which command and which setting when that
+  // fails.
+  void OpenDocument(TOutsideUse use, const QUrl& url);
 
   // Address of the product's update page.
   static const char kUpdateAddress[];

@@ -261,12 +261,15 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
            }},
       {COMMAND(View3D), .Menu = M::Computation, .Text = "3D View", .Hint = "3D View", .ToolGroup = 3,
        .Run = [](TMainForm& f) { f.Open3DView(); }},
+      // Results and checks beyond the original menu: their access keys are
+      // letters of their own, so that Alt+C and a letter still runs the
+      // item the users know by it.
       {COMMAND(CompSummary), .Menu = M::Computation, .SeparatorBefore = true, .Text = "Results &Summary",
        .Run =
            [](TMainForm& f) {
              if (f.resultsHost_) f.resultsHost_->ShowSummary();
            }},
-      {COMMAND(CompCalcReport), .Menu = M::Computation, .Text = "Calculation &Report...",
+      {COMMAND(CompCalcReport), .Menu = M::Computation, .Text = "Calculation R&eport...",
        .Run =
            [](TMainForm& f) {
              if (f.resultsHost_) f.resultsHost_->WriteCalcReport();
@@ -373,7 +376,7 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
            [](TMainForm& f) {
              QUrl url{QLatin1String(kUpdateAddress)};
              url.setQuery(QStringLiteral("RAMVEX;") + QLatin1String(kVersionString));
-             if (f.OpenUrl) f.OpenUrl(url);
+             f.OpenDocument(TOutsideUse::WebPage, url);
            }},
   };
   return rows;

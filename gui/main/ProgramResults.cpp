@@ -292,8 +292,8 @@ void TProgramResults::WriteCalcReport() {
     return;
   }
   const QString text = QString::fromLatin1(kOpenCalcReportQuestion).arg(pdf);
-  if (form_.Ask && form_.Ask(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes && form_.OpenUrl) {
-    form_.OpenUrl(QUrl::fromLocalFile(pdf));
+  if (form_.Ask && form_.Ask(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+    form_.OpenDocument(TOutsideUse::PdfViewer, QUrl::fromLocalFile(pdf));
   }
 }
 

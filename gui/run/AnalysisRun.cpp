@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -11,6 +9,7 @@
 #include <fstream>
 
 #include "DynamicLibrary.h"
+#include "OutsidePrograms.h"
 #include "ProgramData.h"
 #include "RunChecks.h"
 
@@ -23,7 +22,6 @@ const char kInitializeFailedMessage[] = "Attempt to initialize DLL failed";
 const char kCompletedMessage[] = "Computations are completed. Please, check output file for results or error messages.";
 const char kNoWorkFolderMessage[] =
     "Computations can not be performed: no working folder could be made in the temporary folder.";
-const char kEditorFailedMessage[] = "An error occurred in running the Word Processor";
 
 namespace {
 
@@ -32,7 +30,6 @@ const char kRunContextVersion[] = "2015.5.13";
 // The interface number the engine accepts.
 constexpr int32_t kInterface = 13;
 const char kEntryName[] = "_IRAMVEX";
-const char kDefaultEditor[] = "xdg-open";
 
 // The engine keeps its working data in globals and is not re-entrant: one
 // run per process at a time.
@@ -194,22 +191,14 @@ TRunOutcome RunAnalysis(const TProgramData& project, const TRunEnvironment& env)
 }
 
 bool StartEditor(const std::string& editor, const fs::path& file) {
-  QString program = QString::fromStdString(editor).trimmed();
-  QStringList arguments;
-  if (program.isEmpty()) {
-    program = kDefaultEditor;
-  } else if (!QFileInfo(program).isFile()) {
-    // Not a program path as it stands: a command with its own arguments.
-    arguments = QProcess::splitCommand(program);
-    if (arguments.isEmpty()) return false;
-    program = arguments.takeFirst();
-  }
-  arguments << QString::fromStdString(file.string());
-  return QProcess::startDetached(program, arguments);
+  return static_cast<bool>(
+      StartOutside(EditorCommand(QString::fromStdString(editor), QString::fromStdString(file.string()))));
 }
 
 void OpenInEditor(const std::string& editor, const fs::path& file, const TRunMessage& inform) {
-  if (!StartEditor(editor, file)) Say(inform, kEditorFailedMessage);
+  const QString name = QString::fromStdString(file.string());
+  OpenOutside(TOutsideUse::TextEditor, name, EditorCommand(QString::fromStdString(editor), name), nullptr,
+              [inform](const QString& m) { Say(inform, m.toStdString()); });
 }
 
 }  // namespace ramvex

@@ -81,7 +81,6 @@ extern const char kReinitializeMessage[];
 extern const char kInitializeFailedMessage[];
 extern const char kCompletedMessage[];
 extern const char kNoWorkFolderMessage[];
-extern const char kEditorFailedMessage[];
 // The refusal message, lines joined.
 std::string RefusedMessage();
 
@@ -91,8 +90,8 @@ std::string RefusedMessage();
 // ("xdg-open").  Returns false when the process cannot be started.
 bool StartEditor(const std::string& editor, const std::filesystem::path& file);
 
-// As StartEditor; a failure is reported through `inform` with "An error
-// occurred in running the Word Processor".
+// As StartEditor; a failure is reported through `inform` with the file, the
+// command tried and the setting that chooses the editor.
 void OpenInEditor(const std::string& editor, const std::filesystem::path& file, const TRunMessage& inform);
 
 }  // namespace ramvex

@@ -219,5 +219,69 @@ TEST_F(DataEditTest, DefaultLimitsAndDisplayFormats) {
   EXPECT_EQ(field->text(), "1000000000000");
 }
 
+// A field with readable digits shows what matters of a value and still
+// holds the value itself: leaving it unedited neither rounds nor changes it.
+TEST_F(DataEditTest, ReadableDigitsShowWhatMattersAndKeepTheValue) {
+  struct TCase {
+    long double value;
+    const char* shown;
+  };
+  // Shown texts worked by hand: ten significant digits, rounded half up,
+  // trailing zeros dropped, an exponent below 1E-5 and from 1E10 on.
+  const TCase cases[] = {
+      {20.000000000000004L, "20"},                 // 6.096 m in feet, through inches
+      {240.00000000000003L / 12.0L, "20"},
+      {1.0L / 3.0L, "0.3333333333"},
+      {6.096L, "6.096"},
+      {0.1L + 0.2L, "0.3"},
+      {-2.54e-7L / 3.0L, "-8.466666667E-8"},
+      {123456789012.0L, "1.23456789E11"},
+      {9999999999.6L, "1E10"},
+      {1234.56789012L, "1234.56789"},
+      {0.0L, "0"},
+  };
+  field->SetDisplayDigits(kReadableDigits);
+  dialog.show();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.shown);
+    field->SetNumber(c.value);
+    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_EQ(field->Number(), c.value);
+    // Entered and left without an edit: the exit check keeps the value.
+    field->setFocus();
+    other->setFocus();
+    EXPECT_TRUE(field->CheckEntry());
+    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_EQ(field->Number(), c.value);
+  }
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DataEditTest, ReadableDigitsTakeATypedValueAsEvaluated) {
+  field->SetDisplayDigits(kReadableDigits);
+  dialog.show();
+  field->setFocus();
+  Type("1/3");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->text(), "0.3333333333");
+  EXPECT_EQ(field->Number(), Evaluate("1/3"));
+  // An edit away from the shown text is read as typed.
+  Type("0.3333333333*3");
+  EXPECT_EQ(field->Number(), Evaluate("0.3333333333*3"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->text(), "0.9999999999");
+  // Limits are told in the same digits.
+  field->SetMaxVal(2.0L / 3.0L);
+  Type("1");
+  EXPECT_FALSE(field->CheckEntry());
+  EXPECT_EQ(messages, QStringList{"Entry must be less than or equal to 0.6666666667"});
+  EXPECT_EQ(field->Number(), 2.0L / 3.0L);
+  // Fewer digits chosen later show the value held, not its old text.
+  field->SetNumber(1.0L / 7.0L);
+  field->SetDisplayDigits(4);
+  EXPECT_EQ(field->text(), "0.1429");
+  EXPECT_EQ(field->Number(), 1.0L / 7.0L);
+}
+
 }  // namespace
 }  // namespace ramvex

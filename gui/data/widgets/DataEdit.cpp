@@ -50,10 +50,26 @@ QString TDataEdit::Display(long double value) const {
       return QStringLiteral("$") + QString::number(bits, 16).toUpper().rightJustified(4, QLatin1Char('0'));
     }
   }
-  return QString::fromStdString(FormatGeneral(value, 18));
+  return QString::fromStdString(FormatGeneral(value, displayDigits_));
 }
 
-long double TDataEdit::Number() const { return Evaluate(text().toStdString()); }
+void TDataEdit::SetDisplayDigits(int digits) {
+  const bool shown = text() == shownText_;
+  displayDigits_ = std::clamp(digits, 1, 18);
+  if (shown) Show(shownValue_);
+}
+
+void TDataEdit::Show(long double value) {
+  shownText_ = Display(value);
+  shownValue_ = value;
+  setText(shownText_);
+}
+
+long double TDataEdit::Number() const {
+  // A hexadecimal text stands for its rounded value, as it reads.
+  if (!hex_ && text() == shownText_) return shownValue_;
+  return Evaluate(text().toStdString());
+}
 
 bool TDataEdit::CurrentValue(long double& value) const {
   try {
@@ -70,7 +86,7 @@ void TDataEdit::SetNumber(long double value) {
     if (value < minVal_) value = minVal_;
     if (value > maxVal_) value = maxVal_;
   }
-  setText(Display(value));
+  Show(value);
 }
 
 void TDataEdit::SetMinVal(long double value) {
@@ -185,7 +201,7 @@ void TDataEdit::ExitCheck() {
     SetNumber(maxVal_);
     Fail(QStringLiteral("Entry must be less than or equal to ") + Display(maxVal_));
   } else {
-    setText(Display(value));
+    Show(value);
     valid_ = true;
   }
   checking_ = false;

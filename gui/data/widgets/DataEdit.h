@@ -56,6 +56,12 @@ class TDataEdit : public QLineEdit {
 
   // Text of a value in the field's display format.
   QString Display(long double value) const;
+  // Significant digits of the display format (1 to 18, 18 by default).  A
+  // field showing fewer still holds the value it was given exactly: while
+  // its text is the one it showed, Number returns that value, so a value
+  // merely looked at is never rounded to its display.
+  int DisplayDigits() const { return displayDigits_; }
+  void SetDisplayDigits(int digits);
 
   void SetNotifier(Notifier notifier) { notifier_ = std::move(notifier); }
   // Notifier of fields that have none of their own.
@@ -75,6 +81,7 @@ class TDataEdit : public QLineEdit {
   void Fail(const QString& message);
   void UpdateLabel();
   bool CurrentValue(long double& value) const;
+  void Show(long double value);
 
   long double minVal_;
   long double maxVal_;
@@ -88,6 +95,15 @@ class TDataEdit : public QLineEdit {
   bool valid_ = false;
   bool checking_ = false;
   Notifier notifier_;
+  int displayDigits_ = 18;
+  // The value last shown and its text.
+  long double shownValue_ = 0;
+  QString shownText_ = QStringLiteral("0");
 };
+
+// Digits a person needs of an entered or converted value: every digit of a
+// typed value, none of the noise a unit conversion leaves in the last bits
+// (20.000000000000004 ft shows as 20).
+constexpr int kReadableDigits = 10;
 
 }  // namespace ramvex

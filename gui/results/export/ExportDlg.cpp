@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "OutsidePrograms.h"
+
 namespace ramvex {
 
 TExportDlg::TExportDlg(TResultGraphs& graphs, QWidget* parent) : QDialog(parent), graphs_(graphs) {
@@ -120,16 +122,32 @@ TExportOutcome TExportDlg::Generate() {
   }
   if (picked.empty()) return {};
 
+  // The desktop's spreadsheet program unless replaced; a failure, now or
+  // when the opener gives up, is explained like every other start.
+  const TWorkbookOpener desktop = [this](const std::filesystem::path& file) {
+    const QString name = QString::fromStdString(file.string());
+    return OpenOutside(
+        TOutsideUse::Spreadsheet, name, OpenerCommand(name), nullptr, [this](const QString& m) { Tell(m); }, this);
+  };
+  generating_ = true;
+  openFailure_.clear();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TExportOutcome out = ExportGraphs(picked, WorkbookFolder, Open ? Open : TWorkbookOpener(OpenWithDesktop));
+  TExportOutcome out = ExportGraphs(picked, WorkbookFolder, Open ? Open : desktop);
   QApplication::restoreOverrideCursor();
-
-  if (Message) {
-    Message(out.Message);
-  } else {
-    QMessageBox::information(this, windowTitle(), QString::fromStdString(out.Message));
-  }
+  generating_ = false;
+  if (!openFailure_.isEmpty()) out.Message += "\n\n" + openFailure_.toStdString();
+  Tell(QString::fromStdString(out.Message));
   return out;
+}
+
+void TExportDlg::Tell(const QString& message) {
+  if (generating_) {
+    openFailure_ = message;
+  } else if (Message) {
+    Message(message.toStdString());
+  } else {
+    QMessageBox::information(this, windowTitle(), message);
+  }
 }
 
 }  // namespace ramvex

@@ -63,11 +63,16 @@ class TExportDlg : public QDialog {
  private:
   void ShowItems(const std::vector<TExportItem>& items);
   void SetAll(bool checked);
+  void Tell(const QString& message);
 
   TResultGraphs& graphs_;
   // Set while the list is refilled, so that the item signals do not run
   // the button update for every half-built row.
   bool filling_ = false;
+  // Why the spreadsheet program did not show the workbook, gathered while
+  // the export runs so that the final message carries it.
+  bool generating_ = false;
+  QString openFailure_;
 };
 
 }  // namespace ramvex

@@ -3,11 +3,9 @@
 #include <locale.h>
 #include <xlsxwriter.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
-#include <QUrl>
 
 #include <cmath>
 #include <memory>
@@ -230,10 +228,6 @@ TWorkbookResult WriteWorkbook(const std::filesystem::path& file, const std::vect
   }
   result.Written = true;
   return result;
-}
-
-bool OpenWithDesktop(const std::filesystem::path& file) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
 TExportOutcome ExportGraphs(const std::vector<const TGraphPlot*>& graphs, const std::filesystem::path& folder,

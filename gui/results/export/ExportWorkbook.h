@@ -37,9 +37,6 @@ TWorkbookResult WriteWorkbook(const std::filesystem::path& file, const std::vect
 // false when nothing could be started to open it.
 using TWorkbookOpener = std::function<bool(const std::filesystem::path&)>;
 
-// The desktop's opener (needs a running GUI application).
-bool OpenWithDesktop(const std::filesystem::path& file);
-
 // Outcome of "Generate Excel File".
 struct TExportOutcome {
   std::filesystem::path File;  // empty when no file could be made

@@ -18,6 +18,7 @@ TdlgFormat::TdlgFormat(QWidget* parent, TMessageSink messages) : QDialog(parent)
   setWindowTitle(QStringLiteral("Save Attributes"));
   auto field = [&](const char* name, const char* caption, long double min, bool integer) {
     auto* edit = new TDataEdit(this);
+    edit->SetDisplayDigits(kReadableDigits);
     edit->setObjectName(QString::fromLatin1(name));
     auto* label = new QLabel(this);
     edit->SetIntegerOnly(integer);

@@ -351,7 +351,8 @@ TEST_F(EditorWindowTest, ViewFileStartsTheEditorWithTheFileAsItsArgument) {
   EXPECT_TRUE(messages.isEmpty());
   SetProcessStarter([](const QString&, const QStringList&) { return false; });
   form->ViewFileButton()->click();
-  EXPECT_EQ(messages, QStringList{"An error occurred in running the Word Processor"});
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].section('\n', 0, 0), "An error occurred in running the Word Processor");
 }
 
 TEST_F(EditorWindowTest, NestedButtonOpensTheNestedEditor) {

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "export_fixture.h"
 #include "xlsx_reader.h"
@@ -144,6 +146,50 @@ TEST_F(ExportDlgTest, AWorkbookThatCannotBeWrittenIsAMessageNotACrash) {
   EXPECT_TRUE(opened.empty());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("The workbook could not be created in the folder", 0), 0u) << messages[0];
+}
+
+// The desktop's spreadsheet program, not replaced: a search path without
+// an opener, then one whose opener finds nothing for workbooks.  Either way
+// the user learns which file, which command and which setting.
+TEST_F(ExportDlgTest, AWorkbookThatNothingOpensIsExplained) {
+  ReadStagedExample();
+  auto dlg = MakeDialog(true);
+  dlg->Open = nullptr;
+  const QByteArray path = qgetenv("PATH");
+  const fs::path bin = folder / "bin";
+  fs::create_directories(bin);
+  qputenv("PATH", QByteArray::fromStdString(bin.string()));
+  const TExportOutcome first = dlg->Generate();
+  qputenv("PATH", path);
+  EXPECT_FALSE(first.Opened);
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string& m = messages[0];
+  EXPECT_NE(m.find("No spreadsheet application could open it"), std::string::npos) << m;
+  EXPECT_NE(m.find("The spreadsheet program could not show the workbook.\n\nFile: " + first.File.string() +
+                   "\nCommand tried: xdg-open " + first.File.string() + "\nThe program could not be started"),
+            std::string::npos)
+      << m;
+  EXPECT_NE(m.find("xdg-mime default PROGRAM.desktop application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+            std::string::npos)
+      << m;
+
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\nexit 3\n";
+  }
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  qputenv("PATH", QByteArray::fromStdString(bin.string()));
+  const TExportOutcome second = dlg->Generate();
+  qputenv("PATH", path);
+  // The opener started; its answer comes later, as a message of its own.
+  EXPECT_TRUE(second.Opened);
+  ASSERT_EQ(messages.size(), 2u);
+  for (int i = 0; i < 500 && messages.size() < 3; ++i) QTest::qWait(20);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[2].rfind("The spreadsheet program could not show the workbook.\n\nFile: " + second.File.string(), 0),
+            0u)
+      << messages[2];
+  EXPECT_NE(messages[2].find("xdg-open ended with exit status 3"), std::string::npos) << messages[2];
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 
 namespace ramvex::testing {
 namespace {
+
+using C = TCommand;
 
 class CommandTableTest : public ::testing::Test {
  protected:
@@ -154,36 +158,61 @@ TEST_F(CommandTableTest, RowsOfOneGroupAreExclusive) {
   EXPECT_EQ(groups.size(), 4u);  // units, earth pressure, stages, mouse modes
 }
 
-// Two items of one menu share an access key only where the menus always
-// have: the short- and long-term twins of which one is hidden at a time,
-// and three pairs kept as the users know them.
+// Two items of one menu share an access key only where the original menus
+// always have: the Data menu's twins, of which one is hidden at a time, the
+// two D of the Graphics menu and the two U of the Help menu.  An item added
+// to a menu beyond those never shares its key, so each pair is named by its
+// texts.
 TEST_F(CommandTableTest, AccessKeysAreUniqueInEachMenuButTheKnownPairs) {
-  const std::map<QString, std::set<QChar>> exceptions = {
-      {QStringLiteral("Da&ta"), {QLatin1Char('S'), QLatin1Char('D')}},
-      {QStringLiteral("&Computation"), {QLatin1Char('R')}},
-      {QStringLiteral("&Graphics"), {QLatin1Char('D')}},
-      {QStringLiteral("&Help"), {QLatin1Char('U')}},
+  using TClash = std::multiset<QString>;
+  const std::map<QString, std::set<TClash>> exceptions = {
+      {QStringLiteral("Da&ta"),
+       {TClash{QStringLiteral("&Soil Layer Data"), QStringLiteral("&Soil Layer Data")},
+        TClash{QStringLiteral("&Distributed Active Earth Pressure"),
+               QStringLiteral("&Distributed Active Earth Pressure")}}},
+      {QStringLiteral("&Graphics"),
+       {TClash{QStringLiteral("&Deflection vs Depth"), QStringLiteral("&Deflection, Moment and Shear")}}},
+      {QStringLiteral("&Help"), {TClash{QStringLiteral("&User's Manual"), QStringLiteral("Check for &Updates")}}},
   };
   auto shared = [](const QList<QAction*>& items) {
-    std::map<QChar, int> count;
+    std::map<QChar, TClash> byKey;
     for (QAction* a : items) {
       const QChar key = AccessKey(a->text());
-      if (!key.isNull()) ++count[key];
+      if (!key.isNull()) byKey[key].insert(a->text());
     }
-    std::set<QChar> keys;
-    for (auto [key, n] : count) {
-      if (n > 1) keys.insert(key);
+    std::set<TClash> clashes;
+    for (const auto& [key, texts] : byKey) {
+      if (texts.size() > 1) clashes.insert(texts);
     }
-    return keys;
+    return clashes;
   };
   EXPECT_TRUE(shared(form.menuBar()->actions()).empty());
   for (const TMenuRow& row : TMainForm::MenuRows()) {
     QMenu* m = Built(row.Menu);
     ASSERT_NE(m, nullptr);
     const auto known = exceptions.find(m->title());
-    const std::set<QChar> allowed = known == exceptions.end() ? std::set<QChar>{} : known->second;
+    const std::set<TClash> allowed = known == exceptions.end() ? std::set<TClash>{} : known->second;
     EXPECT_EQ(shared(m->actions()), allowed) << row.Title;
   }
+}
+
+// Alt+C and R: the key of a menu item runs it at the first press (a key
+// shared by two visible items would only move the highlight between them).
+TEST_F(MainFormTest, AccessKeyOfTheComputationMenuRunsTheAnalysis) {
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QMenu* computation = form->Menu(QStringLiteral("&Computation"));
+  ASSERT_NE(computation, nullptr);
+  QSignalSpy run(form->Action(C::CompRun), &QAction::triggered);
+  QSignalSpy report(form->Action(C::CompCalcReport), &QAction::triggered);
+  computation->popup(form->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(computation));
+  QTest::keyClick(computation, Qt::Key_R);
+  EXPECT_EQ(run.count(), 1);
+  EXPECT_EQ(report.count(), 0);
+  // Run Analysis saves first: a new project asks for its name.
+  EXPECT_EQ(saveProposals.size(), 1);
+  EXPECT_FALSE(computation->isVisible());
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <vector>
 
 #include "CSD.h"
 #include "ConLoads.h"
 #include "Options.h"
 #include "Prop.h"
 #include "Stage.h"
+#include "NumberText.h"
 #include "Title.h"
 #include "main_test_support.h"
 
@@ -231,6 +233,58 @@ TEST(StageDialog, CheckBoxAndSpinControl) {
   dlg.Up()->click();
   dlg.OkButton()->click();
   EXPECT_EQ(accepted, 5);
+}
+
+// Significant digits of a field's text: the digits of the mantissa from the
+// first one that is not zero.
+int SignificantDigits(const QString& text) {
+  QString mantissa = text.section(QLatin1Char('E'), 0, 0);
+  mantissa.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+  while (mantissa.startsWith(QLatin1Char('0'))) mantissa.remove(0, 1);
+  return static_cast<int>(mantissa.size());
+}
+
+// A project switched from SI to English units holds converted values whose
+// last bits are noise; every numeric field of every dialog shows them in
+// readable digits, and looking at them and leaving them changes nothing.
+TEST_F(DialogsTest, EnglishUnitFieldsShowReadableDigitsAndKeepTheValues) {
+  form->OpenFileName(Example("layered_sand_clay_rock.rv5d"), 0);
+  ASSERT_EQ(form->Data().UnitSystem, 2);
+  Trigger(C::UnitsEnglish);
+  ASSERT_EQ(form->Data().UnitSystem, 1);
+  TProgramData& d = form->Data();
+  const std::vector<long double TProgramData::*> bound = {
+      &TProgramData::FreeHeight, &TProgramData::IncrementLength, &TProgramData::MaxDeflection,
+      &TProgramData::ClosureTolerance, &TProgramData::ActiveWidth, &TProgramData::WaterDepthBackfill,
+      &TProgramData::PYWidth, &TProgramData::WaterDepthExcavation, &TProgramData::ActivePressureFactor,
+      &TProgramData::BackfillSlope, &TProgramData::SurfacePressure};
+  std::vector<long double> before;
+  for (auto field : bound) before.push_back(d.*field);
+  // The conversion left a value a person would not type.
+  EXPECT_GT(SignificantDigits(QString::fromStdString(FormatGeneral(d.FreeHeight / 12, 18))), 10);
+  form->SetModified(false);
+
+  int fields = 0;
+  for (C command : {C::DataTitle, C::DataProp, C::DataCSD, C::DataRebar, C::DataBoundCond, C::TiebackGroundAnchorData1,
+                    C::DataSoilSpring, C::OptionofTexeEditor1}) {
+    form->Action(command)->setEnabled(true);
+    Trigger(command);
+    TInputDialog* dialog = form->InputDialog(command);
+    ASSERT_NE(dialog, nullptr) << static_cast<int>(command);
+    for (TDataEdit* field : dialog->findChildren<TDataEdit*>()) {
+      SCOPED_TRACE(LabelOf(field).toStdString());
+      ++fields;
+      EXPECT_LE(SignificantDigits(field->text()), kReadableDigits) << field->text().toStdString();
+      // Entered and left without an edit.
+      field->setFocus();
+      EXPECT_TRUE(field->CheckEntry());
+      EXPECT_LE(SignificantDigits(field->text()), kReadableDigits) << field->text().toStdString();
+    }
+    EXPECT_TRUE(form->CommitActiveWindow());
+  }
+  EXPECT_GE(fields, 12);
+  for (size_t i = 0; i < bound.size(); ++i) EXPECT_EQ(d.*bound[i], before[i]) << "field " << i;
+  EXPECT_FALSE(form->IsModified());
 }
 
 }  // namespace

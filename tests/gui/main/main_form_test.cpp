@@ -342,7 +342,7 @@ TEST_F(MainFormTest, TextFilesOpenWithAnArgumentList) {
   EXPECT_EQ(started, QStringList{"xdg-open|" + odd});
   startSucceeds = false;
   Trigger(C::CompInput);
-  EXPECT_EQ(messages.last(), "An error occurred in running the Word Processor");
+  EXPECT_EQ(messages.last().section('\n', 0, 0), "An error occurred in running the Word Processor");
   // The report does not exist: its command is off.
   EXPECT_FALSE(form->Action(C::CompOutput)->isEnabled());
 }

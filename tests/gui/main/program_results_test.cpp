@@ -24,6 +24,7 @@
 #include "ExportWorkbook.h"
 #include "PileSide.h"
 #include "PlotCommands.h"
+#include "OutsidePrograms.h"
 #include "PlotForm.h"
 #include "ProgramResults.h"
 #include "SummaryForm.h"
@@ -284,6 +285,29 @@ TEST_F(ProgramTest, CalcReportThatCannotBeWrittenIsReportedAndCancelWritesNothin
   ASSERT_EQ(warnings.size(), 1);
   EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("The calculation report could not be written")));
   EXPECT_TRUE(urls.isEmpty());
+}
+
+// "Open it now? Yes" and no program shows the report: the user is told
+// which file, which command and which setting.
+TEST_F(ProgramTest, CalcReportThatNothingShowsIsExplained) {
+  OpenAndRun(QStringLiteral("cantilever.rv5d"));
+  form->OpenUrl = [this](const QUrl& url) {
+    urls << url;
+    return TStartResult(TStartResult::NotHandled, QStringLiteral("xdg-open ended with exit status 3"));
+  };
+  reportPath = Path(QStringLiteral("calc.pdf"));
+  answers = {QMessageBox::Yes};
+  messages.clear();
+  Trigger(C::CompCalcReport);
+  ASSERT_TRUE(QFileInfo::exists(reportPath));
+  ASSERT_EQ(urls.size(), 1);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "The PDF viewer could not show the file.\n\nFile: " + reportPath +
+                             "\nCommand tried: xdg-open " + reportPath +
+                             "\nNothing on this system opened the file (xdg-open ended with exit status 3)."
+                             "\nThe desktop opens files of this kind (application/pdf) with the program set for "
+                             "them; the desktop's default applications, or the command \"xdg-mime default "
+                             "PROGRAM.desktop application/pdf\", change it.");
 }
 
 TEST_F(ProgramTest, ThreeDimensionalViewFollowsItsMenuAndToolbar) {

@@ -289,7 +289,8 @@ TEST(Editor, FileIsPassedAsOneArgumentWithoutAShell) {
   std::vector<std::string> informs;
   OpenInEditor((scratch.path() / "no-such-editor").string(), file,
                [&](const std::string& m) { informs.push_back(m); });
-  EXPECT_EQ(informs, std::vector<std::string>{"An error occurred in running the Word Processor"});
+  ASSERT_EQ(informs.size(), 1u);
+  EXPECT_EQ(informs[0].substr(0, informs[0].find('\n')), "An error occurred in running the Word Processor");
 }
 
 TEST(RunFiles, ExtensionsBesideTheDataFile) {

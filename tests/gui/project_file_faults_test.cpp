@@ -24,20 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::Lines;
 using test::ReadText;
 using test::WriteText;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t e = text.find("\r\n", i);
-    if (e == std::string::npos) e = text.size();
-    lines.push_back(text.substr(i, e - i));
-    i = e + 2;
-  }
-  return lines;
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;

@@ -176,7 +176,11 @@ class TProgramData {
   // never had a file starts from the stage before it.
   void LoadStage();
   void SwitchStage(int stage);
+  // Replaces the current stage with the one before it, on purpose: an
+  // unreadable current stage is readable again afterwards.
   void CopyPreviousStage();
+  // Refused (EInOutError, nothing changed) while a stage that stays could
+  // not be read: it would be stored as whatever the tables hold.
   void ChangeStageCount(int count);
   void SplitStages();
   void ConvertStages(int version);

@@ -8,6 +8,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,18 +138,49 @@ class TProgramData {
   // Reads a project file; a staged project is split into its stage files
   // (converted to the current layout when older).  version 0 takes the
   // version from the extension (VersionOf); otherwise it is the TFileVersion
-  // the Open dialog's filter chose.  A conversion that fails leaves no half
-  // converted project: the open fails as a whole (EInOutError) and the
-  // project is a new one.
+  // the Open dialog's filter chose.  The whole file, every stage part
+  // included, is read on the side first (CheckProjectFile): a file that
+  // does not read leaves this project as it was, name and stage files
+  // included, and the open fails (EInOutError naming the file, the line
+  // and what to do).
   void OpenProject(const std::filesystem::path& path, int version = 0);
+  // The same, with the stage parts in the layout of stageVersion: converted
+  // to the current layout unless it is kVersion2015.
+  void OpenProject(const std::filesystem::path& path, int version, int stageVersion);
+  // Reads a project file and each of its stage parts into tables of its
+  // own; raises the EInOutError an open would give.
+  static void CheckProjectFile(const std::filesystem::path& path, int version, int stageVersion);
+
+  // Stages whose stage file could not be read, with the reason.  Such a stage keeps its file on disk as it is:
+  // storing it writes nothing and no save goes on until the file reads
+  // again, Copy Previous Stage replaces the stage or the stage count drops
+  // it.
+  const std::map<int, std::string>& UnreadableStages() const { return unreadable_; }
+  // Raises EInOutError, before anything is written, when a save to target
+  // would lose data or cannot be done: a stage that could not be read, a
+  // read-only data file, stage file or folder.
+  void CheckSave(const std::filesystem::path& target);
 
   std::filesystem::path StageFilePath(int stage) const;
   void WriteStageFile();
+  // Reads a stage file into the tables; an error names the file.
   void ReadStageFile(const std::filesystem::path& path);
+  // Writes the current stage to its file, unless that stage could not be
+  // read (UnreadableStages).
   void StoreStage();
+  // Reads the current stage's file.  A file the project wrote or read
+  // before and that has gone is taken from the data file as last saved;
+  // without a saved part the tables stay as they are; either way with a
+  // warning.  A file that does not read marks the stage unreadable and
+  // EInOutError tells the user which stage and what to do.  A stage that
+  // never had a file starts from the stage before it.
   void LoadStage();
   void SwitchStage(int stage);
+  // Replaces the current stage with the one before it, on purpose: an
+  // unreadable current stage is readable again afterwards.
   void CopyPreviousStage();
+  // Refused (EInOutError, nothing changed) while a stage that stays could
+  // not be read: it would be stored as whatever the tables hold.
   void ChangeStageCount(int count);
   void SplitStages();
   void ConvertStages(int version);
@@ -157,6 +190,14 @@ class TProgramData {
 
  private:
   void ReadProblem(TWordReader& r, const TFileLayout& layout, bool longTerm);
+  // One stage's problem and its continuation record.
+  void ReadStage(TWordReader& r);
+  // Marks the stage unreadable and returns the message for the user.
+  std::string MarkUnreadable(int stage, const std::string& reason);
+  // The part of the data file as last saved that holds the stage; empty
+  // when there is none to take (no data file, an older layout, fewer
+  // parts).
+  std::string SavedStagePart(int stage) const;
   // Reads the problem control record and sizes the tables and sets the
   // options by it.
   TProblemControl ReadControl(TWordReader& r, const TFileLayout& layout, bool longTerm);
@@ -176,10 +217,23 @@ class TProgramData {
   std::string UnitSwitchOverflow(int system) const;
 
   TProjectTables* tables_;
+  std::map<int, std::string> unreadable_;
+  // Stages whose file this project has written or read: a missing file of
+  // one of them is a loss, never a stage that is yet to be entered.
+  std::set<int> stageFiles_;
 };
 
 // Writes text to path through a temporary file in the same folder, so that
-// a failed write leaves the previous file as it was.
+// a failed write leaves the previous file as it was.  Every write, the
+// flush to the disk and the close are checked; a failure raises
+// EInOutError naming the file and the reason.  The new file keeps the old
+// one's permissions.  A read-only file is refused (CheckWritable).
 void SaveTextFile(const std::filesystem::path& path, const std::string& text);
+
+// Raises EInOutError naming the file when path exists without the owner's
+// write permission, or its folder cannot take a new file.  The permission
+// bits are checked as they stand, so the answer is the same for every user,
+// the superuser included, whom the system would let write anyway.
+void CheckWritable(const std::filesystem::path& path);
 
 }  // namespace ramvex

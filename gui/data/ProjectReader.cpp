@@ -39,6 +39,12 @@ int ReadCountedRows(TWordReader& r, const TRowRecord& record, TGridTable& t, con
 
 }  // namespace
 
+std::string EndOfText(const TWordReader& r) {
+  // "Invalid or incomplete" alone does not say where the text stopped.
+  if (!r.AtEnd() || r.LineCount() == 0) return {};
+  return "\rThe text ends after line " + std::to_string(r.LineCount()) + ".";
+}
+
 void TProgramData::EmptyTables() {
   for (TGridTable* t : tables_->Plain()) t->SetRowCount(0);
 }
@@ -228,8 +234,9 @@ void TProgramData::ReadProject(const fs::path& path, int version) {
   EmptyTables();
   DataFileName = path.string();
   const TFileLayout layout = TFileLayout::ForVersion(version);
+  TWordReader r = TWordReader::FromText("");
   try {
-    TWordReader r(path);
+    r = TWordReader(path);
     ReadProblem(r, layout, false);
     if (layout.Continuation) {
       Continuation = r.ReadInteger();
@@ -244,7 +251,7 @@ void TProgramData::ReadProject(const fs::path& path, int version) {
     Modified = false;
     StageFilesHaveMEICount = true;
     StageFilesHaveTiebackCount = version == kVersion2015;
-    throw EInOutError("File " + path.string() + "\r" + e.what());
+    throw EInOutError("File " + path.string() + "\r" + e.what() + EndOfText(r));
   }
   FillToMinRows();
   Modified = false;

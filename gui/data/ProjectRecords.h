@@ -194,6 +194,9 @@ void EndRecord(TWordReader& r);
 long double Checked(const TWordReader& r, long double value);
 // Whether the layout carries a value.
 bool Carries(const TFileLayout& layout, TPresence presence);
+// Where a text that ended too early stopped, as a line of a message (empty
+// when the reader did not reach the end).
+std::string EndOfText(const TWordReader& r);
 
 // The most construction stages a project has, each a problem of its own.
 constexpr int kMaxStages = 5;

@@ -1,8 +1,12 @@
 // The project written in the data file's record layout: one problem, the
 // whole data file, and the save.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "ProgramData.h"
 #include "ProjectRecords.h"
@@ -12,28 +16,55 @@ namespace ramvex {
 
 namespace fs = std::filesystem;
 
-void SaveTextFile(const fs::path& path, const std::string& text) {
-  fs::path temp = path;
-  temp += ".tmp~";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw EInOutError("Cannot create file " + temp.string());
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      throw EInOutError("Cannot write file " + path.string());
+void CheckWritable(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) throw EInOutError("Cannot write file " + path.string() + ": it is not a plain file.");
+    if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) {
+      throw EInOutError("Cannot write file " + path.string() + ": the file is read-only.");
     }
   }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw EInOutError("Cannot write file " + path.string() + ": " + ec.message());
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (::stat(folder.c_str(), &st) != 0) {
+    throw EInOutError("Cannot write file " + path.string() + ": the folder " + folder.string() + " " +
+                      std::strerror(errno) + ".");
   }
+  // The new file is made beside the old one and renamed over it.
+  if ((st.st_mode & S_IWUSR) == 0 || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw EInOutError("Cannot write file " + path.string() + ": the folder " + folder.string() + " is read-only.");
+  }
+}
+
+void SaveTextFile(const fs::path& path, const std::string& text) {
+  CheckWritable(path);
+  struct stat old {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0;
+  fs::path temp = path;
+  temp += ".tmp~";
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Whatever fails, the temporary file goes and the old file stays.
+  auto fail = [&](const char* step) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    throw EInOutError("Cannot write file " + path.string() + ": " + step + " failed: " + std::strerror(error) +
+                      ".\rThe file on disk is left as it was.");
+  };
+  if (fd < 0) fail("creating the temporary file");
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) fail("writing");
+    done += static_cast<size_t>(n);
+  }
+  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) fail("keeping the permissions");
+  if (::fsync(fd) != 0) fail("flushing to the disk");
+  const int closing = ::close(fd);
+  fd = -1;
+  if (closing != 0) fail("closing");
+  if (::rename(temp.c_str(), path.c_str()) != 0) fail("replacing the old file");
 }
 
 namespace {
@@ -144,6 +175,7 @@ std::string TProgramData::DataFileText() {
 }
 
 std::vector<int> TProgramData::WriteDataFile() {
+  CheckSave(DataFileName);
   std::vector<int> fromDataFile;
   if (StageCount > 1) {
     StoreStage();

@@ -2,6 +2,7 @@
 // beside the data file, the working copy while the project is open, split
 // from the data file on opening and merged into it on saving.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,15 +65,73 @@ std::string RestoredStagesText(const std::vector<int>& fromDataFile, const std::
   return text;
 }
 
+// What the user can do about a file that does not open.
+constexpr char kNotOpened[] =
+    "The file was not opened; the project that was open stays as it was.  Correct the file at that line in a text "
+    "editor, or take a copy saved before, and open it again.";
+
+// The line numbers of a message about a stage part read on its own, counted
+// in the whole file: offset lines come before the part.
+std::string InFileLines(std::string text, size_t offset) {
+  for (const std::string key : {"Error on Line ", "ends after line "}) {
+    size_t at = text.find(key);
+    if (at == std::string::npos) continue;
+    at += key.size();
+    size_t end = at;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end == at) continue;
+    text.replace(at, end - at, std::to_string(std::stoul(text.substr(at, end - at)) + offset));
+  }
+  return text;
+}
+
 }  // namespace
+
+void TProgramData::CheckProjectFile(const fs::path& path, int version, int stageVersion) {
+  const std::unique_ptr<TProjectTables> tables = CreateProjectTables();
+  TProgramData trial(*tables);
+  try {
+    trial.ReadProject(path, version);
+  } catch (const EInOutError& e) {
+    throw EInOutError(std::string(e.what()) + "\r" + kNotOpened);
+  }
+  const int stages = trial.StageCount;
+  if (stages <= 1) return;
+  // Each part as the stage file it becomes, in the layout it is read in
+  // after splitting (ConvertStages for an older one).
+  if (stageVersion != kVersion2015) {
+    trial.StageFilesHaveMEICount = stageVersion == kVersion2013;
+    trial.StageFilesHaveTiebackCount = false;
+  }
+  const std::vector<std::string> parts = StageParts(ReadWholeFile(path));
+  size_t before = 0;
+  for (int k = 1; k <= std::min(static_cast<int>(parts.size()), stages); ++k) {
+    const std::string& part = parts[static_cast<size_t>(k - 1)];
+    try {
+      TWordReader r = TWordReader::FromText(part);
+      trial.ReadStage(r);
+    } catch (const EInOutError& e) {
+      throw EInOutError("File " + path.string() + "\rStage " + std::to_string(k) + " of its " +
+                        std::to_string(stages) + " construction stages, from line " + std::to_string(before + 1) +
+                        ", cannot be read:\r" + InFileLines(e.what(), before) + "\r" + kNotOpened);
+    }
+    trial.StageCount = stages;
+    before += SplitLines(part).size();
+  }
+}
 
 void TProgramData::OpenProject(const fs::path& path, int version) {
   if (version == 0) version = VersionOf(path);
+  OpenProject(path, version, version);
+}
+
+void TProgramData::OpenProject(const fs::path& path, int version, int stageVersion) {
+  CheckProjectFile(path, version, stageVersion);
   ReadProject(path, version);
   if (StageCount <= 1) return;
   try {
     SplitStages();
-    if (version != kVersion2015) ConvertStages(version);
+    if (stageVersion != kVersion2015) ConvertStages(stageVersion);
   } catch (const EInOutError&) {
     // Stage files of two layouts would merge into a data file that does
     // not reopen: nothing of the file is kept open.
@@ -86,9 +145,10 @@ void TProgramData::OpenProject(const fs::path& path, int version) {
     std::string missing;
     for (int k = parts + 1; k <= StageCount; ++k) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
     Warn("The file " + path.string() + " holds " + std::to_string(parts) + " of its " + std::to_string(StageCount) +
-         " construction stages.\r" + (StageCount - parts == 1 ? "Stage " : "Stages ") + missing +
-         (StageCount - parts == 1 ? " starts" : " start") +
-         " with the data of another stage; check it before running the analysis.");
+         " construction stages: it may have been cut short.\r" + (StageCount - parts == 1 ? "Stage " : "Stages ") +
+         missing + (StageCount - parts == 1 ? " starts" : " start") + " as a copy of stage " + std::to_string(parts) +
+         "; enter " + (StageCount - parts == 1 ? "its" : "their") +
+         " data, or lower the number of stages, before running the analysis.");
   }
 }
 
@@ -168,38 +228,109 @@ void TProgramData::WriteStageFile() {
   Modified = false;
 }
 
-void TProgramData::ReadStageFile(const fs::path& path) {
+void TProgramData::ReadStage(TWordReader& r) {
   // A stage replaces the tables and options of the previous one.
   EmptyTables();
   ApplyRestraints = ApplyConcentratedLoads = ApplySprings = ApplyTiebacks = ApplySurcharge = ApplyEICurves = false;
   const TFileLayout layout = TFileLayout::ForStageFiles(StageFilesHaveMEICount, StageFilesHaveTiebackCount);
   try {
-    TWordReader r(path);
     ReadProblem(r, layout, false);
     Continuation = r.ReadInteger();
     LongTermAnalysis = Continuation == kLongTermFollows;
   } catch (const EInOutError& e) {
     FillToMinRows();
     Modified = false;
-    throw EInOutError("File " + path.string() + "\r" + e.what());
+    throw EInOutError(e.what() + EndOfText(r));
   }
   FillToMinRows();
   Modified = false;
 }
 
+void TProgramData::ReadStageFile(const fs::path& path) {
+  try {
+    TWordReader r(path);
+    ReadStage(r);
+  } catch (const EInOutError& e) {
+    throw EInOutError("File " + path.string() + "\r" + e.what());
+  }
+}
+
+std::string TProgramData::MarkUnreadable(int stage, const std::string& reason) {
+  unreadable_[stage] = reason;
+  const std::string k = std::to_string(stage);
+  return "Stage " + k + " could not be read.\r" + reason + "\rWhat the tables show of stage " + k +
+         " is not stored, and the project cannot be saved until the stage reads again: repair its stage file " +
+         StageFilePath(stage).string() + " in a text editor and switch to the stage again, or replace the stage "
+         "with Copy Previous Stage, or lower the number of stages.";
+}
+
+std::string TProgramData::SavedStagePart(int stage) const {
+  std::error_code ec;
+  // Parts of an older layout would be read as the current one.
+  if (VersionOf(DataFileName) != kVersion2015 || !fs::is_regular_file(DataFileName, ec)) return {};
+  std::vector<std::string> parts;
+  try {
+    parts = StageParts(ReadWholeFile(DataFileName));
+  } catch (const EInOutError&) {
+    return {};
+  }
+  if (stage < 1 || stage > static_cast<int>(parts.size())) return {};
+  return parts[static_cast<size_t>(stage - 1)];
+}
+
 void TProgramData::StoreStage() {
+  // The tables of a stage that could not be read are not that stage: its
+  // file stays as it is.
+  if (unreadable_.contains(CurrentStage)) return;
   StageFileName = StageFilePath(CurrentStage).string();
   WriteStageFile();
+  stageFiles_.insert(CurrentStage);
 }
 
 void TProgramData::LoadStage() {
-  fs::path p = StageFilePath(CurrentStage);
-  if (!fs::exists(p)) return;
+  const int stage = CurrentStage;
+  const fs::path p = StageFilePath(stage);
+  if (!fs::exists(p)) {
+    if (!stageFiles_.contains(stage)) {
+      // A stage that never had a file starts from the stage before it.
+      if (stage > 1) {
+        CurrentStage = stage - 1;
+        try {
+          LoadStage();
+        } catch (const EInOutError&) {
+          CurrentStage = stage;
+          throw EInOutError(MarkUnreadable(stage, "It starts from stage " + std::to_string(stage - 1) +
+                                                      ", which could not be read."));
+        }
+        CurrentStage = stage;
+      }
+      return;
+    }
+    const std::string part = SavedStagePart(stage);
+    if (part.empty()) {
+      // Nothing of the stage is left anywhere: it goes on from what the
+      // tables hold, and the user is told so.
+      Warn("The stage file " + p.string() + " of stage " + std::to_string(stage) +
+           " has gone, and no saved data file holds the stage.\rStage " + std::to_string(stage) +
+           " starts again from the data shown before; enter its data before saving.");
+      return;
+    }
+    SaveTextFile(p, part);
+    Warn("The stage file " + p.string() + " of stage " + std::to_string(stage) + " had gone; stage " +
+         std::to_string(stage) + " is taken from the data file " + DataFileName + " as last saved.");
+  }
   StageFileName = p.string();
-  int stages = StageCount;
-  ReadStageFile(p);
-  // The stage count belongs to the project, whatever an old stage file says.
+  const int stages = StageCount;
+  try {
+    ReadStageFile(p);
+  } catch (const EInOutError& e) {
+    // The stage count belongs to the project, whatever an old stage file says.
+    StageCount = stages;
+    throw EInOutError(MarkUnreadable(stage, e.what()));
+  }
   StageCount = stages;
+  unreadable_.erase(stage);
+  stageFiles_.insert(stage);
 }
 
 void TProgramData::SwitchStage(int stage) {
@@ -207,17 +338,38 @@ void TProgramData::SwitchStage(int stage) {
   bool modified = Modified;
   StoreStage();
   CurrentStage = stage;
-  LoadStage();
+  try {
+    LoadStage();
+  } catch (const EInOutError&) {
+    Modified = modified;
+    if (StatusMessage) StatusMessage("Construction Stage Number: " + std::to_string(stage));
+    throw;
+  }
   Modified = modified;
   if (StatusMessage) StatusMessage("Construction Stage Number: " + std::to_string(stage));
 }
 
 void TProgramData::CopyPreviousStage() {
   if (CurrentStage <= 1) return;
-  int stage = CurrentStage;
+  const int stage = CurrentStage;
+  // What the stage holds goes to its file first, so that a stage before it
+  // that cannot be read leaves this one as it was.
+  StoreStage();
   CurrentStage = stage - 1;
-  LoadStage();
+  try {
+    LoadStage();
+  } catch (const EInOutError&) {
+    CurrentStage = stage;
+    try {
+      LoadStage();
+    } catch (const EInOutError&) {
+      // Already marked: its own message is the later one.
+    }
+    throw;
+  }
   CurrentStage = stage;
+  // Replaced on purpose: whatever its file held is no longer wanted.
+  unreadable_.erase(stage);
   StoreStage();
 }
 
@@ -228,30 +380,69 @@ void TProgramData::ChangeStageCount(int count) {
   // What the user typed in the current stage goes to its file before any
   // stage is loaded over it.
   if (previous > 1) StoreStage();
+  // Stages that stay are loaded and stored again: one that could not be
+  // read would be stored as what the tables hold.
+  for (const auto& [stage, reason] : unreadable_) {
+    if (stage <= count) {
+      throw EInOutError("The number of stages was not changed: stage " + std::to_string(stage) +
+                        " could not be read.\r" + reason + "\rRepair its stage file " +
+                        StageFilePath(stage).string() + ", or replace the stage with Copy Previous Stage, first.");
+    }
+  }
+  const int current = CurrentStage;
   StageCount = count;
   if (count == 1 || previous == 1 || count < previous) CurrentStage = 1;
   if (CurrentStage > count) CurrentStage = 1;
   std::error_code ec;
   if (count == 1) {
     // Stage 1 becomes the whole project.
-    LoadStage();
+    try {
+      LoadStage();
+    } catch (const EInOutError&) {
+      StageCount = previous;
+      if (previous > 1) {
+        // Back to the stage that was shown; stage 1 stays marked.
+        CurrentStage = current;
+        try {
+          LoadStage();
+        } catch (const EInOutError&) {
+        }
+      }
+      throw;
+    }
     StageCount = 1;
     Modified = true;
     for (int k = 1; k <= kMaxStages; ++k) fs::remove(StageFilePath(k), ec);
+    unreadable_.clear();
+    stageFiles_.clear();
     return;
   }
+  std::string unread;
   if (count != previous) {
-    int current = CurrentStage;
+    const int shown = CurrentStage;
     for (int k = 1; k <= count; ++k) {
       CurrentStage = k;
-      LoadStage();
+      try {
+        LoadStage();
+      } catch (const EInOutError& e) {
+        if (unread.empty()) unread = e.what();
+      }
       StoreStage();
     }
-    CurrentStage = current;
-    LoadStage();
+    CurrentStage = shown;
+    try {
+      LoadStage();
+    } catch (const EInOutError& e) {
+      if (unread.empty()) unread = e.what();
+    }
     Modified = true;
   }
-  for (int k = count + 1; k <= kMaxStages; ++k) fs::remove(StageFilePath(k), ec);
+  for (int k = count + 1; k <= kMaxStages; ++k) {
+    fs::remove(StageFilePath(k), ec);
+    unreadable_.erase(k);
+    stageFiles_.erase(k);
+  }
+  if (!unread.empty()) throw EInOutError(unread);
 }
 
 std::vector<std::string> TProgramData::StageParts(const std::string& text) {
@@ -275,7 +466,12 @@ void TProgramData::SplitStages() {
   std::error_code ec;
   for (int k = 1; k <= kMaxStages; ++k) fs::remove(StageFilePath(k), ec);
   int n = std::min(static_cast<int>(parts.size()), StageCount);
-  for (int k = 1; k <= n; ++k) SaveTextFile(StageFilePath(k), parts[static_cast<size_t>(k - 1)]);
+  stageFiles_.clear();
+  unreadable_.clear();
+  for (int k = 1; k <= n; ++k) {
+    SaveTextFile(StageFilePath(k), parts[static_cast<size_t>(k - 1)]);
+    stageFiles_.insert(k);
+  }
 }
 
 void TProgramData::ConvertStages(int version) {
@@ -310,6 +506,36 @@ void TProgramData::ConvertStages(int version) {
   StageFilesHaveTiebackCount = true;
   CurrentStage = 1;
   LoadStage();
+}
+
+void TProgramData::CheckSave(const fs::path& target) {
+  if (StageCount > 1) {
+    if (!unreadable_.empty()) {
+      const auto& [stage, reason] = *unreadable_.begin();
+      const std::string k = std::to_string(stage);
+      throw EInOutError("The project was not saved: stage " + k + " could not be read.\r" + reason +
+                        "\rSaving would replace stage " + k + " with data that is not its own.  Repair its stage file " +
+                        StageFilePath(stage).string() + " in a text editor and switch to the stage again, or replace "
+                        "the stage with Copy Previous Stage, or lower the number of stages; then save again.");
+    }
+  }
+  auto writable = [](const fs::path& p) {
+    try {
+      CheckWritable(p);
+    } catch (const EInOutError& e) {
+      throw EInOutError(std::string(e.what()) + "\rNothing was saved.  Make the file writable, or save the project "
+                                               "under another name with Save As.");
+    }
+  };
+  writable(target);
+  if (StageCount > 1) {
+    TProgramData targetNames(*tables_);
+    targetNames.DataFileName = target.string();
+    for (int k = 1; k <= StageCount; ++k) {
+      writable(StageFilePath(k));
+      writable(targetNames.StageFilePath(k));
+    }
+  }
 }
 
 void TProgramData::MergeStages(const fs::path& target, const fs::path& base) {

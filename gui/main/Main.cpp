@@ -81,6 +81,9 @@ TMainForm::TMainForm(QWidget* parent)
   status_ = new QLabel(this);
   statusBar()->addWidget(status_, 1);
   data_->StatusMessage = [this](const std::string& text) { status_->setText(Q(text)); };
+  // A stage taken from elsewhere or an open that got less than the file
+  // promised must reach the user, not a status bar the next line clears.
+  data_->WarningMessage = [this](const std::string& text) { Inform(MessageText(text.c_str())); };
   connect(mdi_, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
 
   editorPath_ = QLatin1String(kDefaultEditor);
@@ -436,10 +439,12 @@ void TMainForm::OpenStartFile(const QString& argument) {
       // older file is read by its extension and a staged project gets its
       // stage files, so that the first save finds them.
       OpenProjectFile(*data_, S(info.absoluteFilePath()), 0);
+      read = true;
     } catch (const std::exception& e) {
+      // A new project, never one under the name of a file that a save
+      // would overwrite with what little was read.
       Report(e);
     }
-    read = true;
   }
   if (!read) {
     data_->NewProject();
@@ -478,14 +483,25 @@ void TMainForm::OpenFileName(const QString& path, int version) {
     Inform(QStringLiteral("The file %1 does not exist.").arg(QDir::toNativeSeparators(path)));
     return;
   }
+  const std::string file = S(info.absoluteFilePath());
+  try {
+    // Read on the side first: a file that does not read leaves the project,
+    // its windows and its name as they were.
+    CheckProjectFile(file, version);
+  } catch (const std::exception& e) {
+    Report(e);
+    return;
+  }
   CloseChildWindows();
   QDir::setCurrent(info.absolutePath());
-  const std::string file = S(info.absoluteFilePath());
   bool ok = true;
   try {
     OpenProjectFile(*data_, file, version);
   } catch (const std::exception& e) {
+    // The file read on the side but not here (changed meanwhile, or its
+    // stage files could not be written): nothing of it stays.
     Report(e);
+    data_->NewProject();
     ok = false;
   }
   SetModified(false);
@@ -503,9 +519,13 @@ void TMainForm::OpenFileName(const QString& path, int version) {
 bool TMainForm::FileSave() {
   TProgramData& d = *data_;
   try {
+    const bool saveAs = d.DataFileName == kNewProjectName || LowerExtension(d.DataFileName) != ".rv5d";
+    // Refused before the current stage is stored: a read-only project has
+    // none of its files written.
+    if (!saveAs) d.CheckSave(d.DataFileName);
     if (d.StageCount > 1) d.StoreStage();
     d.SaveFileName = d.DataFileName;
-    if (d.DataFileName == kNewProjectName || LowerExtension(d.DataFileName) != ".rv5d") return FileSaveAs();
+    if (saveAs) return FileSaveAs();
     d.WriteDataFile();
     SetModified(false);
   } catch (const std::exception& e) {
@@ -525,6 +545,7 @@ bool TMainForm::FileSaveAs() {
   chosen = QFileInfo(chosen).absoluteFilePath();
   const std::string previous = d.DataFileName;
   try {
+    d.CheckSave(S(chosen));
     if (d.StageCount > 1) {
       // The tables hold the current stage; its file must carry them before
       // the stage files are merged into the new data file.

@@ -78,16 +78,27 @@ std::string RecentCaption(int number, const std::string& path, const std::string
 
 namespace ramvex {
 
+namespace {
+
+// The layout of the stage parts: the current one, or that of the version
+// read when the extension names an older file.
+int StageVersion(const std::string& path, int version) {
+  return version == 0 || LowerExtension(path) == ".rv5d" ? kVersion2015 : version;
+}
+
+}  // namespace
+
 void OpenProjectFile(TProgramData& data, const std::string& path, int version) {
   if (version == 0) {
     data.OpenProject(path);
     return;
   }
-  data.ReadProject(path, version);
-  if (data.StageCount > 1) {
-    data.SplitStages();
-    if (LowerExtension(path) != ".rv5d") data.ConvertStages(version);
-  }
+  data.OpenProject(path, version, StageVersion(path, version));
+}
+
+void CheckProjectFile(const std::string& path, int version) {
+  const int read = version == 0 ? TProgramData::VersionOf(path) : version;
+  TProgramData::CheckProjectFile(path, read, version == 0 ? read : StageVersion(path, version));
 }
 
 }  // namespace ramvex

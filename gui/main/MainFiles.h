@@ -73,7 +73,11 @@ class TProgramData;
 
 // Reads a project file.  version 0 takes the version from the extension;
 // 1 to 4 read that version whatever the extension.  A staged project is
-// split into its stage files, converted to the current layout when older.
+// split into its stage files, converted to the current layout when its
+// extension is not the current one.  A file that does not read leaves the
+// project as it was (EInOutError).
 void OpenProjectFile(TProgramData& data, const std::string& path, int version);
+// Raises the EInOutError OpenProjectFile would, touching nothing.
+void CheckProjectFile(const std::string& path, int version);
 
 }  // namespace ramvex

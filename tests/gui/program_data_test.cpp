@@ -15,18 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::Lines;
 using test::ReadText;
 using test::WriteText;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
-}
 
 struct ProjectTest : ::testing::Test {
   std::unique_ptr<TProjectTables> tables = CreateProjectTables();

@@ -76,7 +76,7 @@ class Session:
                 return "sanitizer report:\n" + text[text.index(mark):][:4000]
         code = self.proc.poll()
         if code is not None and code < 0:
-            return "the program ended on signal %d" % -code
+            return "the program ended on signal %d; its last words:\n%s" % (-code, text[-3000:])
         return None
 
     def windows(self):
@@ -92,6 +92,28 @@ class Session:
 
     def window_names(self):
         return [xdo(["getwindowname", w]).stdout.strip() for w in self.windows()]
+
+    def cpu_seconds(self):
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def responsive(self):
+        """True when the program still answers the keyboard: a program
+        that refuses to close because an entry is wrong (it shows the entry
+        error again) is working as it should; one that spins or ignores
+        Escape is not."""
+        for _ in range(3):
+            before = set(self.windows())
+            cpu = self.cpu_seconds()
+            self.focus_top()
+            xdo(["key", "Escape"])
+            time.sleep(1.0)
+            if self.proc.poll() is not None or set(self.windows()) != before:
+                return True
+            if self.cpu_seconds() - cpu > 0.9:
+                return False
+        return False
 
     def close(self):
         """Closes the program as a user would; False when it does not go."""
@@ -208,10 +230,20 @@ def run_sessions(opts):
                 time.sleep(rng.choice([0.0, 0.01, 0.03, 0.08]))
             log.write("   %d actions\n" % actions)
             log.flush()
-            if not session.failure() and not session.close():
-                picture = "%s.session%d.xwd" % (opts.log, n)
-                subprocess.run(["sh", "-c", "xwd -root -silent > '%s'" % picture], timeout=10)
-                failures.append("session %d: the program did not close (hang?); its windows: %s"
+            closed = session.failure() is not None or session.close()
+            if not closed and session.responsive():
+                log.write("   the program stays open but answers the keyboard (an entry it refuses): ended\n")
+                closed = True
+            if not closed:
+                # What the program was doing, for the one who reads the log.
+                if shutil.which("gdb"):
+                    r = subprocess.run(["gdb", "-p", str(session.proc.pid), "-batch", "-ex", "bt"],
+                                       capture_output=True, text=True, timeout=60)
+                    log.write("   the program's stack:\n" + r.stdout[-6000:])
+                if shutil.which("xwd"):
+                    subprocess.run(["sh", "-c", "xwd -root -silent > '%s.session%d.xwd'" % (opts.log, n)],
+                                   timeout=10)
+                failures.append("session %d: the program neither closes nor answers the keyboard; its windows: %s"
                                 % (n, ", ".join(session.window_names())))
             what = session.failure()
             if what and not any(f.startswith("session %d " % n) for f in failures):
@@ -222,7 +254,12 @@ def run_sessions(opts):
                                 "refuse to save over a file without write permission" % (n, os.path.basename(project)))
     finally:
         log.close()
-        shutil.rmtree(work, ignore_errors=True)
+        if failures:
+            # The sessions' folders (settings, files, the program's output)
+            # stay for the one who looks into the failure.
+            print("sessions kept in " + work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
     return failures
 
 

@@ -5,6 +5,7 @@
 // The graphs take the blocks part by part in the order of the file, so that
 // after a fault they show what was read before it, as far as the file went.
 #include <algorithm>
+#include <optional>
 
 #include "ProgramData.h"
 #include "ResultGraphs.h"
@@ -39,6 +40,22 @@ void CopyPanel(const TGraphPlot& from, TGraphPlot& to, TCurveList list) {
     dst.Name = src.Name;
     dst.LabelValue = src.LabelValue;
   }
+}
+
+// The value of a node that a depth graph draws; nothing for the graphs
+// that draw no node values of their own.
+std::optional<long double> NodeQuantity(const TNodeValues& v, TGraphQuantity q) {
+  switch (q) {
+    case TGraphQuantity::Deflection: return v.Deflection;
+    case TGraphQuantity::Moment: return v.Moment;
+    case TGraphQuantity::Shear: return v.Shear;
+    case TGraphQuantity::Reaction: return v.Reaction;
+    case TGraphQuantity::PYCurves:
+    case TGraphQuantity::EarthPressure:
+    case TGraphQuantity::DeflectionMomentShear:
+    case TGraphQuantity::EarthPressureParts: break;
+  }
+  return std::nullopt;
 }
 
 struct TSoilName {
@@ -86,7 +103,14 @@ class TGraphFiller {
   }
 
  private:
-  std::vector<TGraphPlot*> DepthGraphs() { return {&g_.pltDef, &g_.pltMom, &g_.pltShear, &g_.pltSoil}; }
+  // The graphs of one node value each, one curve per block.
+  std::vector<TGraphPlot*> DepthGraphs() {
+    std::vector<TGraphPlot*> graphs;
+    for (const TGraphRow& r : kGraphRows) {
+      if (NodeQuantity({}, r.Quantity)) graphs.push_back(&g_.Graph(r.Graph));
+    }
+    return graphs;
+  }
 
   // Keeps the three-panel graph a copy of the graphs it shows, also when a
   // read stopped half way.
@@ -196,10 +220,9 @@ class TGraphFiller {
     for (size_t i = 0; i < b.Nodes.size(); ++i) {
       const TNodeValues v = NodeValues(b.Nodes[i], units_);
       const int at = static_cast<int>(i);
-      g_.pltDef.Point(P1, curve, at) = {v.Deflection, v.Depth};
-      g_.pltMom.Point(P1, curve, at) = {v.Moment, v.Depth};
-      g_.pltShear.Point(P1, curve, at) = {v.Shear, v.Depth};
-      g_.pltSoil.Point(P1, curve, at) = {v.Reaction, v.Depth};
+      for (const TGraphRow& r : kGraphRows) {
+        if (const auto x = NodeQuantity(v, r.Quantity)) g_.Graph(r.Graph).Point(P1, curve, at) = {*x, v.Depth};
+      }
     }
   }
 

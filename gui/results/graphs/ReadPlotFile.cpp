@@ -9,6 +9,7 @@
 
 #include "ProgramData.h"
 #include "ResultGraphs.h"
+#include "SoilTypes.h"
 
 namespace ramvex {
 
@@ -56,31 +57,6 @@ std::optional<long double> NodeQuantity(const TNodeValues& v, TGraphQuantity q) 
     case TGraphQuantity::EarthPressureParts: break;
   }
   return std::nullopt;
-}
-
-struct TSoilName {
-  const char* Name;
-  int Code;
-};
-
-// Strip name and fill code by soil type; the clays share one fill.
-TSoilName SoilName(int type) {
-  switch (type) {
-    case 1:
-    case 2:
-    case 3:
-      return {" CLAY ", 1};
-    case 4:
-      return {" SAND ", 7};
-    case 5:
-      return {" SILT ", 8};
-    case 6:
-      return {"STRONG ROCK", 9};
-    case 7:
-      return {"WEAK ROCK", 10};
-    default:
-      return {nullptr, 0};
-  }
 }
 
 class TGraphFiller {
@@ -233,10 +209,11 @@ class TGraphFiller {
     dms.SetCurveCount(TCurveList::Layers, layers + 2);
     for (int r = 0; r < layers; ++r) {
       TLine& line = dms.Curve(TCurveList::Layers, r);
-      const TSoilName kind = SoilName(soil.Int(0, r));
+      const TSoilTypeRow* kind = SoilTypeRow(soil.Int(kLayerType, r));
       // The table holds layer depths in feet or metres already.
-      line.Points.assign(1, TFloatPoint{static_cast<long double>(kind.Code), soil.Float(1, r)});
-      line.Name = kind.Name ? kind.Name : "LAYER " + std::to_string(r + 1);
+      line.Points.assign(1, TFloatPoint{static_cast<long double>(kind ? kind->StripFill : 0),
+                                        soil.Float(kLayerBottom, r)});
+      line.Name = kind ? kind->StripName : "LAYER " + std::to_string(r + 1);
     }
     dms.WallLineCount = layers;
     const long double foot = usProject_ ? 12 : 1;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "SoilTypes.h"
+
 namespace ramvex {
 
 namespace {
@@ -54,12 +56,16 @@ const Lines kSoilComment = {
 };
 
 // Soil layer tables: type, bottom depth and the parameter table of the type.
-void AddSoilColumns(TGridTable& t, const char* typeHeader, const char* secondChoice) {
-  t.Add<TEnumColumn>({typeHeader, "Type"}, Lines{"Soft Clay", secondChoice, "Stiff Clay w/o Free Water", "Sand",
-                                                 "Silt (c-phi soil)", "Strong Rock", "Weak Rock"});
+void AddSoilColumns(TGridTable& t, const char* typeHeader, bool longTerm) {
+  Lines types;
+  TGridTableList parameters;
+  for (const TSoilTypeRow& r : kSoilTypes) {
+    types.push_back(longTerm && r.LongTermListName ? r.LongTermListName : r.ListName);
+    parameters.push_back({r.ParameterTable, true});
+  }
+  t.Add<TEnumColumn>({typeHeader, "Type"}, types);
   t.Add<TFloatColumn>({"Depth at Bottom", "of the Layer,"}, "L2");
-  t.Add<TTableColumn>({"Edit Soil", "Parameters"}, TGridTableList{{18, true}, {18, true}, {18, true}, {17, true},
-                                                                   {29, true}, {30, true}, {31, true}});
+  t.Add<TTableColumn>({"Edit Soil", "Parameters"}, parameters);
 }
 
 void AddDistributedLoadColumns(TGridTable& t, int loadBlanks) {
@@ -157,9 +163,9 @@ std::unique_ptr<TProjectTables> CreateProjectTables() {
   }
 
   p->NewSoil = NewTable<TGridTable>(p->Scope, 19, "Soil Layers", 1, 10);
-  AddSoilColumns(*p->NewSoil, "Soil ", "Stiff Clay with Free Water");
+  AddSoilColumns(*p->NewSoil, "Soil ", false);
   p->LongSoil = NewTable<TGridTable>(p->Scope, 44, "Soil Layers (Long-Term)", 1, 10);
-  AddSoilColumns(*p->LongSoil, "Soil", "Stiff Clay with Free water");
+  AddSoilColumns(*p->LongSoil, "Soil", true);
 
   p->SurchargeTable = NewTable<TGridTable>(p->Scope, 23, "Surcharge Loads", 1, 20);
   {

@@ -104,14 +104,10 @@ TCommandStates ComputeCommandStates(const TMainState& s) {
 
   // Graphics menu and the graph buttons.
   auto has = [&s](TGraph g) { return s.GraphHasData[static_cast<size_t>(g)]; };
-  const C graphCommands[] = {C::Comppy, C::CompDef, C::CompMom, C::CompShear, C::CompSoil, C::DefMomShear, C::CompLD};
-  const TGraph graphs[] = {TGraph::pltPY,   TGraph::pltDef, TGraph::pltMom, TGraph::pltShear,
-                           TGraph::pltSoil, TGraph::pltDMS, TGraph::pltLD};
-  for (size_t i = 0; i < std::size(graphCommands); ++i) at(graphCommands[i]).Enabled = base && has(graphs[i]);
+  for (const TGraphRow& g : kGraphRows) at(GraphCommand(g.Graph)).Enabled = base && (!g.NeedsCurve || has(g.Graph));
   // The combined diagram draws what the three single ones draw.
   at(C::DefMomShear).Enabled =
       at(C::CompDef).Enabled && at(C::CompMom).Enabled && at(C::CompShear).Enabled;
-  at(C::CompCombine).Enabled = base;
   at(C::ExportExcel).Enabled = base;
 
   // Three-dimensional view.

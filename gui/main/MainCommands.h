@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "ResultGraphTable.h"
+
 namespace ramvex {
 
 class TProgramData;
@@ -40,9 +42,13 @@ enum class TCommand {
 };
 constexpr int kCommandCount = static_cast<int>(TCommand::Count);
 
-// The result graphs, in the order of the Graphics menu.
-enum class TGraph { pltPY, pltDef, pltMom, pltShear, pltSoil, pltDMS, pltLD, PltCombine, Count };
-constexpr int kGraphCount = static_cast<int>(TGraph::Count);
+// The command that opens a graph: the graph commands stand in the enum in
+// the order of the graph rows.
+constexpr TCommand GraphCommand(TGraph graph) {
+  return static_cast<TCommand>(static_cast<int>(TCommand::Comppy) + static_cast<int>(graph));
+}
+static_assert(GraphCommand(TGraph::Count) == TCommand::ExportExcel,
+              "one graph command per graph row, in the order of the rows");
 
 // Subjects of the three-dimensional view that its menu switches on and off,
 // in menu order.

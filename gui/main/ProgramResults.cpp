@@ -73,24 +73,9 @@ TProgramResults::~TProgramResults() {
   discard(summary_);
 }
 
-TGraphPlot& TProgramResults::Graph(TGraph graph) {
-  return const_cast<TGraphPlot&>(std::as_const(*this).Graph(graph));
-}
+TGraphPlot& TProgramResults::Graph(TGraph graph) { return graphs_.Graph(graph); }
 
-const TGraphPlot& TProgramResults::Graph(TGraph graph) const {
-  switch (graph) {
-    case TGraph::pltPY: return graphs_.pltPY;
-    case TGraph::pltDef: return graphs_.pltDef;
-    case TGraph::pltMom: return graphs_.pltMom;
-    case TGraph::pltShear: return graphs_.pltShear;
-    case TGraph::pltSoil: return graphs_.pltSoil;
-    case TGraph::pltDMS: return graphs_.pltDMS;
-    case TGraph::pltLD: return graphs_.pltLD;
-    case TGraph::PltCombine:
-    case TGraph::Count: break;
-  }
-  return graphs_.PltCombine;
-}
+const TGraphPlot& TProgramResults::Graph(TGraph graph) const { return graphs_.Graph(graph); }
 
 // Opening a project reads its plot file without a word: a missing or broken
 // file only leaves the result commands disabled.
@@ -148,7 +133,7 @@ void TProgramResults::ShowGraph(TGraph graph) {
   TGraphPlot& plot = Graph(graph);
   // The command is disabled without data; a graph emptied since (a failed
   // read) must still not open an empty window.
-  if (!plot.HasData() && graph != TGraph::PltCombine) return;
+  if (!plot.HasData() && GraphRow(graph).NeedsCurve) return;
   ramvex::ShowGraph(plot, *form_.MdiArea());
 }
 

@@ -22,25 +22,18 @@ const char kLegendSheet[] = "Legend";
 const char kLegendLinkText[] = "Go to Legend Page";
 
 std::array<TExportEntry, kExportEntryCount> ExportEntries(TResultGraphs& g) {
-  return {{
-      {"Comppy", &g.pltPY},
-      {"CompDef", &g.pltDef},
-      {"CompShear", &g.pltShear},
-      {"CompMom", &g.pltMom},
-      {"CompSoil", &g.pltSoil},
-      {"CompLD", &g.pltLD},
-      {"CompCombine", &g.PltCombine},
-  }};
+  std::array<TExportEntry, kExportEntryCount> entries{};
+  constexpr auto rows = PlacedRows<&TGraphRow::ExportPosition>();
+  for (size_t i = 0; i < rows.size(); ++i) entries[i] = {rows[i]->Command, &g.Graph(rows[i]->Graph), rows[i]};
+  return entries;
 }
 
 std::vector<TExportItem> ExportItems(TResultGraphs& graphs, bool resultsReady) {
   std::vector<TExportItem> items;
   for (const TExportEntry& e : ExportEntries(graphs)) {
-    // The combined earth-pressure command is offered as soon as results
-    // exist; the other graph commands open a window and need a curve to
-    // draw.
-    const bool combined = e.Graph == &graphs.PltCombine;
-    const bool enabled = resultsReady && (combined || e.Graph->HasData());
+    // A command that opens a window needs a curve to draw; the others are
+    // offered as soon as results exist.
+    const bool enabled = resultsReady && (!e.Row->NeedsCurve || e.Graph->HasData());
     items.push_back({e.Graph->Caption, enabled, enabled});
   }
   return items;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PltData.h"
+#include "ResultGraphTable.h"
 
 namespace ramvex {
 
@@ -20,12 +21,12 @@ class TResultGraphs;
 struct TExportEntry {
   const char* Command;
   TGraphPlot* Graph;
+  const TGraphRow* Row;
 };
 
-constexpr int kExportEntryCount = 7;
+constexpr int kExportEntryCount = PlacedCount<&TGraphRow::ExportPosition>();
 
-// The entries in list order: pltPY, pltDef, pltShear, pltMom, pltSoil,
-// pltLD, PltCombine.
+// The entries in the order of their rows' export places.
 std::array<TExportEntry, kExportEntryCount> ExportEntries(TResultGraphs& graphs);
 
 // State of one entry of the list as the dialog shows it.

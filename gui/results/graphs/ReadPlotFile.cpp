@@ -5,9 +5,11 @@
 // The graphs take the blocks part by part in the order of the file, so that
 // after a fault they show what was read before it, as far as the file went.
 #include <algorithm>
+#include <optional>
 
 #include "ProgramData.h"
 #include "ResultGraphs.h"
+#include "SoilTypes.h"
 
 namespace ramvex {
 
@@ -41,29 +43,20 @@ void CopyPanel(const TGraphPlot& from, TGraphPlot& to, TCurveList list) {
   }
 }
 
-struct TSoilName {
-  const char* Name;
-  int Code;
-};
-
-// Strip name and fill code by soil type; the clays share one fill.
-TSoilName SoilName(int type) {
-  switch (type) {
-    case 1:
-    case 2:
-    case 3:
-      return {" CLAY ", 1};
-    case 4:
-      return {" SAND ", 7};
-    case 5:
-      return {" SILT ", 8};
-    case 6:
-      return {"STRONG ROCK", 9};
-    case 7:
-      return {"WEAK ROCK", 10};
-    default:
-      return {nullptr, 0};
+// The value of a node that a depth graph draws; nothing for the graphs
+// that draw no node values of their own.
+std::optional<long double> NodeQuantity(const TNodeValues& v, TGraphQuantity q) {
+  switch (q) {
+    case TGraphQuantity::Deflection: return v.Deflection;
+    case TGraphQuantity::Moment: return v.Moment;
+    case TGraphQuantity::Shear: return v.Shear;
+    case TGraphQuantity::Reaction: return v.Reaction;
+    case TGraphQuantity::PYCurves:
+    case TGraphQuantity::EarthPressure:
+    case TGraphQuantity::DeflectionMomentShear:
+    case TGraphQuantity::EarthPressureParts: break;
   }
+  return std::nullopt;
 }
 
 class TGraphFiller {
@@ -86,7 +79,14 @@ class TGraphFiller {
   }
 
  private:
-  std::vector<TGraphPlot*> DepthGraphs() { return {&g_.pltDef, &g_.pltMom, &g_.pltShear, &g_.pltSoil}; }
+  // The graphs of one node value each, one curve per block.
+  std::vector<TGraphPlot*> DepthGraphs() {
+    std::vector<TGraphPlot*> graphs;
+    for (const TGraphRow& r : kGraphRows) {
+      if (NodeQuantity({}, r.Quantity)) graphs.push_back(&g_.Graph(r.Graph));
+    }
+    return graphs;
+  }
 
   // Keeps the three-panel graph a copy of the graphs it shows, also when a
   // read stopped half way.
@@ -196,10 +196,9 @@ class TGraphFiller {
     for (size_t i = 0; i < b.Nodes.size(); ++i) {
       const TNodeValues v = NodeValues(b.Nodes[i], units_);
       const int at = static_cast<int>(i);
-      g_.pltDef.Point(P1, curve, at) = {v.Deflection, v.Depth};
-      g_.pltMom.Point(P1, curve, at) = {v.Moment, v.Depth};
-      g_.pltShear.Point(P1, curve, at) = {v.Shear, v.Depth};
-      g_.pltSoil.Point(P1, curve, at) = {v.Reaction, v.Depth};
+      for (const TGraphRow& r : kGraphRows) {
+        if (const auto x = NodeQuantity(v, r.Quantity)) g_.Graph(r.Graph).Point(P1, curve, at) = {*x, v.Depth};
+      }
     }
   }
 
@@ -210,10 +209,11 @@ class TGraphFiller {
     dms.SetCurveCount(TCurveList::Layers, layers + 2);
     for (int r = 0; r < layers; ++r) {
       TLine& line = dms.Curve(TCurveList::Layers, r);
-      const TSoilName kind = SoilName(soil.Int(0, r));
+      const TSoilTypeRow* kind = SoilTypeRow(soil.Int(kLayerType, r));
       // The table holds layer depths in feet or metres already.
-      line.Points.assign(1, TFloatPoint{static_cast<long double>(kind.Code), soil.Float(1, r)});
-      line.Name = kind.Name ? kind.Name : "LAYER " + std::to_string(r + 1);
+      line.Points.assign(1, TFloatPoint{static_cast<long double>(kind ? kind->StripFill : 0),
+                                        soil.Float(kLayerBottom, r)});
+      line.Name = kind ? kind->StripName : "LAYER " + std::to_string(r + 1);
     }
     dms.WallLineCount = layers;
     const long double foot = usProject_ ? 12 : 1;

@@ -1,37 +1,52 @@
 #include "ResultGraphs.h"
 
+#include <array>
+
 namespace ramvex {
 
 namespace {
 
-void Design(TGraphPlot& g, const char* caption, const char* curveName, const char* xCaption, const char* xUnits,
-            const char* yCaption, const char* yUnits, bool xOnTop = true) {
-  g.Caption = caption;
-  g.CurveName = curveName;
-  g.XCaption = xCaption;
-  g.XUnits = xUnits;
-  g.YCaption = yCaption;
-  g.YUnits = yUnits;
-  g.XOnTop = xOnTop;
-  g.ShowLegend = true;
-  g.Markers = 1;
+// The graph of each row, in the order of the rows.
+constexpr std::array<TGraphPlot TResultGraphs::*, kGraphCount> kMembers = {
+    &TResultGraphs::pltPY,   &TResultGraphs::pltDef, &TResultGraphs::pltMom, &TResultGraphs::pltShear,
+    &TResultGraphs::pltSoil, &TResultGraphs::pltDMS, &TResultGraphs::pltLD,  &TResultGraphs::PltCombine,
+};
+
+constexpr bool EachRowHasItsOwnGraph() {
+  for (size_t i = 0; i < kMembers.size(); ++i) {
+    if (kMembers[i] == nullptr) return false;
+    for (size_t j = 0; j < i; ++j) {
+      if (kMembers[i] == kMembers[j]) return false;
+    }
+  }
+  return true;
 }
+static_assert(EachRowHasItsOwnGraph());
 
 }  // namespace
 
+TGraphPlot& TResultGraphs::Graph(TGraph graph) { return this->*kMembers[static_cast<size_t>(graph)]; }
+const TGraphPlot& TResultGraphs::Graph(TGraph graph) const { return this->*kMembers[static_cast<size_t>(graph)]; }
+
 TResultGraphs::TResultGraphs() {
-  Design(pltPY, "p-y Curves", "Depth ", "y", "L", "p", "F/L", false);
-  Design(pltDef, "Deflection vs Depth", "Load #", "Deflection", "L", "Depth", "");
-  Design(pltMom, "Moment vs Depth", "Load #", "Bending Moment", "", "Depth", "");
-  Design(pltShear, "Shear vs Depth", "Load #", "Shear", "", "Depth", "");
-  Design(pltSoil, "Net Reaction vs Depth", "Load #", "Reaction", "F", "Depth", "");
-  Design(pltLD, "Earth Pressure Distribution", "Curve #", "Distributed load", "F/L", "Depth", "");
-  Design(pltDMS, "Deflection, Moment, Shear vs Depth", "Curve #", "Deflection", "L", "Depth", "");
-  Design(PltCombine, "Earth Pressure Combined", "Curve #", "Distributed Load", "F/L", "Depth", "L2");
+  for (const TGraphRow& r : kGraphRows) {
+    TGraphPlot& g = Graph(r.Graph);
+    g.Caption = r.Caption;
+    g.CurveName = r.CurveName;
+    g.XCaption = r.XCaption;
+    g.XUnits = r.XUnits;
+    g.YCaption = r.YCaption;
+    g.YUnits = r.YUnits;
+    g.XOnTop = r.XOnTop;
+    g.ShowLegend = true;
+    g.Markers = 1;
+  }
 }
 
 std::vector<TGraphPlot*> TResultGraphs::All() {
-  return {&pltPY, &pltDef, &pltMom, &pltShear, &pltSoil, &pltLD, &pltDMS, &PltCombine};
+  std::vector<TGraphPlot*> all;
+  for (const TGraphRow& r : kGraphRows) all.push_back(&Graph(r.Graph));
+  return all;
 }
 
 TResultsSummary SummarizeRun(const TProgramData& project, const TResultGraphs& graphs,

@@ -14,6 +14,7 @@
 
 #include "PlotFile.h"
 #include "PltData.h"
+#include "ResultGraphTable.h"
 #include "ResultsSummary.h"
 
 namespace ramvex {
@@ -26,22 +27,26 @@ using TMessageSink = std::function<void(const std::string&)>;
 
 class TResultGraphs {
  public:
-  // The graphs with their captions, curve-name prefixes and axes as
-  // designed; X on top for all but pltPY.
+  // The graphs with their captions, curve-name prefixes and axes as their
+  // rows in kGraphRows give them.
   TResultGraphs();
   TResultGraphs(const TResultGraphs&) = delete;
   TResultGraphs& operator=(const TResultGraphs&) = delete;
 
-  TGraphPlot pltPY;       // "p-y Curves": one curve per p-y curve of the last block
-  TGraphPlot pltDef;      // "Deflection vs Depth": one curve per block
-  TGraphPlot pltMom;      // "Moment vs Depth"
-  TGraphPlot pltShear;    // "Shear vs Depth"
-  TGraphPlot pltSoil;     // "Net Reaction vs Depth"
-  TGraphPlot pltLD;       // "Earth Pressure Distribution": total pressure per block
-  TGraphPlot pltDMS;      // "Deflection, Moment, Shear vs Depth": three panels and the soil strip
-  TGraphPlot PltCombine;  // "Earth Pressure Combined": total, soils and surcharge parts, first block
+  TGraphPlot& Graph(TGraph graph);
+  const TGraphPlot& Graph(TGraph graph) const;
 
-  // Every graph, in the order of the Graphics menu's graph commands.
+  // One graph per graph row (kMembers gives each row its graph).
+  TGraphPlot pltPY;       // one curve per p-y curve of the last block
+  TGraphPlot pltDef;      // one curve per block
+  TGraphPlot pltMom;
+  TGraphPlot pltShear;
+  TGraphPlot pltSoil;
+  TGraphPlot pltLD;       // total pressure per block
+  TGraphPlot pltDMS;      // three panels and the soil strip
+  TGraphPlot PltCombine;  // total, soils and surcharge parts, first block
+
+  // Every graph, in the order of the graph rows (the Graphics menu's).
   std::vector<TGraphPlot*> All();
 
   // Copies of the values read, for views that need them without the

@@ -384,18 +384,11 @@ void ProblemSection(TPageFlow& flow, const TCalcReportInput& in, size_t k, std::
                       NumberText(t.Depth) + " " + u.Depth});
     flow.Table({}, {{"Quantity", "Value", "Depth"}}, rows);
   }
-  if (!in.Graphs || !p.HasResults) return;
-  const TResultGraphs& g = *in.Graphs;
-  const int curve = static_cast<int>(k);
+  if (!p.HasResults) return;
   std::vector<TGraphPlot*> graphs;
-  for (const TGraphPlot* source : {&g.pltDef, &g.pltMom, &g.pltShear, &g.pltSoil, &g.pltLD}) {
-    if (!Drawable(*source, curve)) continue;
-    keep.push_back(OneCurve(*source, curve, p.Name));
-    graphs.push_back(keep.back().get());
-  }
-  if (k < in.PYCurves.size() && !in.PYCurves[k].empty()) {
-    keep.push_back(PYGraph(g, in.PYCurves[k]));
-    graphs.push_back(keep.back().get());
+  for (std::unique_ptr<TGraphPlot>& graph : ProblemGraphs(in, k)) {
+    graphs.push_back(graph.get());
+    keep.push_back(std::move(graph));
   }
   // Two graphs to a page; the first shares its page with the values when
   // they leave room for it.
@@ -470,6 +463,24 @@ std::vector<TStageInput> AllStagesInput(TProgramData& project) {
   project.SwitchStage(current);
   project.Modified = modified;
   return stages;
+}
+
+std::vector<std::unique_ptr<TGraphPlot>> ProblemGraphs(const TCalcReportInput& in, size_t k) {
+  std::vector<std::unique_ptr<TGraphPlot>> out;
+  if (!in.Graphs) return out;
+  const TResultGraphs& g = *in.Graphs;
+  const int curve = static_cast<int>(k);
+  const std::string name = in.Summary && k < in.Summary->Problems.size() ? in.Summary->Problems[k].Name : "";
+  for (const TGraphRow* row : PlacedRows<&TGraphRow::ReportPosition>()) {
+    // The graph holds the p-y curves of the last block only; the problem's
+    // own curves come from the file.
+    if (row->Quantity == TGraphQuantity::PYCurves) {
+      if (k < in.PYCurves.size() && !in.PYCurves[k].empty()) out.push_back(PYGraph(g, in.PYCurves[k]));
+    } else if (const TGraphPlot& source = g.Graph(row->Graph); Drawable(source, curve)) {
+      out.push_back(OneCurve(source, curve, name));
+    }
+  }
+  return out;
 }
 
 TCalcReportInput MakeReportInput(TProgramData& project, const TResultGraphs& graphs, const TResultsSummary& summary,

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ namespace ramvex {
 
 class TProgramData;
 class TResultGraphs;
+class TGraphPlot;
 
 // The input of one stage (or of the whole project without stages).
 struct TStageInput {
@@ -61,6 +63,11 @@ std::vector<TStageInput> AllStagesInput(TProgramData& project);
 // file of its last run.
 TCalcReportInput MakeReportInput(TProgramData& project, const TResultGraphs& graphs, const TResultsSummary& summary,
                                  const std::filesystem::path& plotPath);
+
+// The graphs of problem k (0-based) in the order of the graph rows' report
+// places: each shows the problem's curve alone; graphs without a curve of
+// the problem are left out.  Empty without graphs.
+std::vector<std::unique_ptr<TGraphPlot>> ProblemGraphs(const TCalcReportInput& input, size_t k);
 
 // Today's date in the report's form ("10 December 2026"), locale
 // independent.

@@ -9,6 +9,7 @@
 
 #include "NumberText.h"
 #include "ProgramData.h"
+#include "SoilTypes.h"
 #include "Units.h"
 
 namespace ramvex {
@@ -215,16 +216,8 @@ bool LayersShown(const TProgramData& p) {
 }
 
 QString SoilName(int type) {
-  switch (type) {
-    case kSoftClay: return QStringLiteral("Soft clay");
-    case kStiffClayWater: return QStringLiteral("Stiff clay w/free water");
-    case kStiffClayDry: return QStringLiteral("Stiff clay w/o free water");
-    case kSand: return QStringLiteral("Sand");
-    case kSilt: return QStringLiteral("Silt");
-    case kStrongRock: return QStringLiteral("Rock");
-    case kWeakRock: return QStringLiteral("Weak Rock");
-    default: return {};
-  }
+  const TSoilTypeRow* row = SoilTypeRow(type);
+  return row ? QString::fromUtf8(row->ProfileName) : QString();
 }
 
 QString SoilProperties(int type, const TGridTable* parameters) {
@@ -251,20 +244,19 @@ QString SoilProperties(int type, const TGridTable* parameters) {
   const auto second = value(kStrength);
   if (!gamma || !second) return {};
   const QString tail = QStringLiteral("; gamma= ") + *gamma;
-  switch (type) {
-    case kSoftClay:
-    case kStiffClayWater:
-    case kStiffClayDry: return QStringLiteral("c= ") + *second + tail;
-    case kSand: return QStringLiteral("\u00f8= ") + *second + tail;
-    case kSilt: {
+  const TSoilTypeRow* row = SoilTypeRow(type);
+  if (!row) return {};
+  switch (row->Strength) {
+    case TSoilStrength::Cohesion: return QStringLiteral("c= ") + *second + tail;
+    case TSoilStrength::Friction: return QStringLiteral("\u00f8= ") + *second + tail;
+    case TSoilStrength::FrictionAndCohesion: {
       const auto cohesion = value(kSiltCohesion);
       if (!cohesion) return {};
       return QStringLiteral("\u00f8= ") + *second + QStringLiteral("; c= ") + *cohesion + tail;
     }
-    case kStrongRock:
-    case kWeakRock: return QStringLiteral("compressive strength= ") + *second + tail;
-    default: return {};
+    case TSoilStrength::CompressiveStrength: return QStringLiteral("compressive strength= ") + *second + tail;
   }
+  return {};
 }
 
 TSideViewModel BuildSideView(const TProgramData& project) {

@@ -65,7 +65,7 @@ struct ExampleGraphs : ::testing::Test {
 
 TEST_F(ExampleGraphs, EveryGraphOfTheStagedExampleShowsItsCurves) {
   Load("three_stages");
-  const char* names[] = {"py", "deflection", "moment", "shear", "reaction", "earth_pressure", "dms", "combined"};
+  const char* names[] = {"py", "deflection", "moment", "shear", "reaction", "dms", "earth_pressure", "combined"};
   int i = 0;
   for (TGraphPlot* g : graphs.All()) {
     SCOPED_TRACE(g->Caption);

@@ -8,6 +8,7 @@
 #include "NumberText.h"
 #include "ProgramData.h"
 #include "ResultGraphs.h"
+#include "SoilTypes.h"
 #include "golden.h"
 #include "plot_reader.h"
 
@@ -278,6 +279,27 @@ TEST_F(PlotFileTest, SoilLayerAndWallLinesComeFromTheProject) {
     ASSERT_EQ(line.PointCount(), 1);
     EXPECT_EQ(line.Points[0].X, codes[i]);
     EXPECT_EQ(line.Points[0].Y, depths[i]);
+  }
+}
+
+// One layer per soil row: the strip names and fills every layer as its row
+// does.
+TEST_F(PlotFileTest, TheSoilStripHasOneLayerPerSoilRow) {
+  TGridTable& soil = *project.Tables().NewSoil;
+  const int n = static_cast<int>(kSoilTypes.size());
+  soil.SetRowCount(n);
+  for (int r = 0; r < n; ++r) {
+    soil.Column(kLayerType)->SetInt(r, kSoilTypes[static_cast<size_t>(r)].Code);
+    soil.Column(kLayerBottom)->SetFloat(r, 2.0L * (r + 1));
+  }
+  ASSERT_TRUE(Read(Block(1, 1, {}, {{0, 1, 1, 1, 1}, {360, 0, 0, 0, 0}})));
+  const TGraphPlot& dms = graphs.pltDMS;
+  ASSERT_EQ(dms.WallLineCount, n);
+  for (const TSoilTypeRow& row : kSoilTypes) {
+    const TLine& line = dms.Curve(TCurveList::Layers, row.Code - 1);
+    EXPECT_EQ(line.Name, row.StripName);
+    ASSERT_EQ(line.PointCount(), 1);
+    EXPECT_EQ(line.Points[0].X, row.StripFill);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <ostream>
 
 #include "PileSideDrawing.h"
+#include "SoilTypes.h"
 #include "sideview_fixture.h"
 
 namespace ramvex {
@@ -488,6 +489,25 @@ TEST(SoilText, NamesAndMissingTables) {
   SideViewProject project;
   // A sand parameter table under an unknown type code gives no line.
   EXPECT_EQ(SoilProperties(9, project.data.Tables().NewSoil->Nested(2, 0)), "");
+}
+
+// One layer of each soil type: the profile names every layer as its row
+// does.
+TEST(SoilText, TheProfileNamesOneLayerPerSoilRow) {
+  SideViewProject project;
+  TGridTable& soil = *project.data.Tables().NewSoil;
+  const int n = static_cast<int>(kSoilTypes.size());
+  soil.SetRowCount(n);
+  for (int i = 0; i < n; ++i) {
+    soil.Column(kLayerType)->SetInt(i, i + 1);
+    soil.Column(kLayerBottom)->SetText(i, std::to_string(i + 1));
+  }
+  const TSideViewModel m = BuildSideView(project.data);
+  ASSERT_TRUE(m.ShowLayers);
+  ASSERT_EQ(m.Layers.size(), kSoilTypes.size());
+  for (const TSoilTypeRow& r : kSoilTypes) {
+    EXPECT_EQ(m.Layers[static_cast<size_t>(r.Code) - 1].Name, QString::fromUtf8(r.ProfileName));
+  }
 }
 
 TEST(SideViewPrint, FrameIsTheMiddleEightTenthsOfThePage) {

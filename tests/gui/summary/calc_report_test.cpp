@@ -15,6 +15,7 @@
 #include "CalcReport.h"
 #include "InputEcho.h"
 #include "ProgramData.h"
+#include "ResultGraphTable.h"
 #include "ResultGraphs.h"
 #include "golden.h"
 
@@ -156,6 +157,28 @@ TEST_F(ReportFixture, AFileThatCannotBeWrittenIsAnError) {
   std::string error;
   EXPECT_FALSE(WriteCalcReport(scratch_.path() / "no-such-folder" / "report.pdf", input, error));
   EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+}
+
+// Every problem's graphs are the graph rows with a report place, in that
+// order, each holding the problem's own curve alone.
+TEST_F(ReportFixture, EachProblemDrawsTheGraphsOfTheReportRows) {
+  LoadExample("three_stages");
+  ASSERT_EQ(summary.Problems.size(), 3u);
+  const auto rows = PlacedRows<&TGraphRow::ReportPosition>();
+  for (size_t k = 0; k < summary.Problems.size(); ++k) {
+    SCOPED_TRACE(k);
+    const auto drawn = ProblemGraphs(input, k);
+    ASSERT_EQ(drawn.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(drawn[i]->Caption, rows[i]->Caption);
+      if (rows[i]->Quantity == TGraphQuantity::PYCurves) continue;
+      ASSERT_EQ(drawn[i]->CurveCount(), 1);
+      EXPECT_EQ(drawn[i]->Curve(TCurveList::Panel1, 0).Points.size(),
+                graphs.Graph(rows[i]->Graph).Curve(TCurveList::Panel1, static_cast<int>(k)).Points.size());
+    }
+  }
+  input.Graphs = nullptr;
+  EXPECT_TRUE(ProblemGraphs(input, 0).empty());
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +105,34 @@ bool checkOutcome(const fs::path& report) {
   return outcome.AllClosed();
 }
 
+// Makes the private working folder in the temporary folder (TMPDIR, else
+// /tmp).  An empty, missing or unusable temporary folder is named with what
+// to do, rather than ending the program with an uncaught exception.
+bool makeWorkFolder(fs::path& work) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (tmpdir && *tmpdir == '\0') {
+    std::fputs("ramvex-run: no working folder can be made: TMPDIR is set but empty; set it to a writable "
+               "folder or unset it\n", stderr);
+    return false;
+  }
+  const std::string named = tmpdir ? tmpdir : "/tmp";
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) {
+    std::fprintf(stderr, "ramvex-run: no working folder can be made in the temporary folder %s: %s; set TMPDIR "
+                 "to a writable folder\n", named.c_str(), ec.message().c_str());
+    return false;
+  }
+  std::string pattern = (temp / "ramvex-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "ramvex-run: no working folder can be made in the temporary folder %s: %s; set TMPDIR "
+                 "to a writable folder\n", temp.string().c_str(), std::strerror(errno));
+    return false;
+  }
+  work = pattern;
+  return true;
+}
+
 fs::path programFolder() {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -145,6 +175,10 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   const fs::path data = fs::absolute(dataArg, ec);
+  if (!ec && fs::is_directory(data, ec)) {
+    std::fprintf(stderr, "ramvex-run: %s is a folder, not a data file; name a .rv5d file\n", dataArg.c_str());
+    return kNoDataFile;
+  }
   if (ec || !fs::is_regular_file(data, ec)) {
     std::fprintf(stderr, "ramvex-run: no such data file: %s\n", dataArg.c_str());
     return kNoDataFile;
@@ -171,18 +205,24 @@ int main(int argc, char** argv) {
     return kNoEngine;
   }
 
-  std::string pattern = (fs::temp_directory_path() / "ramvex-run-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "ramvex-run: cannot make a working folder\n");
+  fs::path work;
+  if (!makeWorkFolder(work)) {
     dlclose(library);
     return kNoWorkFolder;
   }
-  const fs::path work = pattern;
   {
     std::ofstream names(work / "names.dat", std::ios::binary);
     names << "2015.5.13\n" << data.string() << "\n" << report << "\n" << plot << "\n" << notes << "\n";
+    names.close();
+    if (!names) {
+      std::fprintf(stderr, "ramvex-run: the run context cannot be written in the working folder %s; set TMPDIR "
+                   "to a writable folder with free space\n", work.parent_path().string().c_str());
+      fs::remove_all(work, ec);
+      dlclose(library);
+      return kNoWorkFolder;
+    }
   }
-  const fs::path previous = fs::current_path();
+  const fs::path previous = fs::current_path(ec);
   fs::current_path(work, ec);
   const int32_t status = ec ? -1 : entry(13);
   fs::current_path(previous, ec);

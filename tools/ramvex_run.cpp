@@ -13,6 +13,7 @@
 // and names every problem that did not close on standard error, with a
 // non-zero exit status, so that scripts can tell.
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,7 @@
 #include <system_error>
 
 #include "ReportOutcome.h"
+#include "RunOutputs.h"
 #include "run_results.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +144,9 @@ fs::path programFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file-size limit then fails and is reported, instead
+  // of ending the runner with no word.
+  signal(SIGXFSZ, SIG_IGN);
   std::string dataArg, outArg;
   ramvex::run::TRunOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -184,12 +189,17 @@ int main(int argc, char** argv) {
     return kNoDataFile;
   }
   fs::path outFolder = outArg.empty() ? data.parent_path() : fs::absolute(outArg, ec);
-  fs::create_directories(outFolder, ec);
   if (!options.Pdf.empty()) options.Pdf = fs::absolute(options.Pdf, ec);
   const fs::path stem = outFolder / data.stem();
   const std::string report = stem.string() + ".rv5o";
   const std::string plot = stem.string() + ".rv5p";
   const std::string notes = stem.string() + ".rv5r";
+  // The engine does not say when it cannot write its files: an unwritable
+  // folder is found before the run.
+  if (const auto fault = ramvex::CheckOutputsWritable(outFolder, {report, plot, notes})) {
+    std::fprintf(stderr, "ramvex-run: %s\n", fault->c_str());
+    return kOutputFailed;
+  }
 
   const fs::path libraryPath = programFolder() / "libRamVex2015_DLL.so";
   void* library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -232,6 +242,13 @@ int main(int argc, char** argv) {
     fs::remove_all(work, ec);
     std::fprintf(stderr, "ramvex-run: the engine refused the call (status %d)\n", static_cast<int>(status));
     return kEngineRefused;
+  }
+  // Nor does it say when a write fails: a full disk or a file-size limit
+  // leaves an empty or cut report that would read as a run that stopped.
+  if (const auto fault = ramvex::CheckOutputsComplete({{report}, {plot}, {notes, true, false}})) {
+    fs::remove_all(work, ec);
+    std::fprintf(stderr, "ramvex-run: the outputs of the run could not be written: %s\n", fault->c_str());
+    return kOutputFailed;
   }
   std::printf("report:     %s\nplot data:  %s\nrun notes:  %s\n", report.c_str(), plot.c_str(), notes.c_str());
   std::fflush(stdout);

@@ -12,6 +12,7 @@
 #include "OutsidePrograms.h"
 #include "ProgramData.h"
 #include "RunChecks.h"
+#include "RunOutputs.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +21,8 @@ namespace ramvex {
 const char kReinitializeMessage[] = "Attempt to reinitialize DLL";
 const char kInitializeFailedMessage[] = "Attempt to initialize DLL failed";
 const char kCompletedMessage[] = "Computations are completed. Please, check output file for results or error messages.";
+const char kOutputsNotWrittenMessage[] =
+    "The results of the analysis could not be written, so none are shown:";
 const char kNoWorkFolderMessage[] =
     "Computations can not be performed: no working folder could be made in the temporary folder.";
 
@@ -131,6 +134,13 @@ TRunOutcome RunAnalysis(const TProgramData& project, const TRunEnvironment& env)
   }
 
   const TRunFiles files = RunFilesOf(project.DataFileName);
+  // The engine does not say when it cannot create its files: a folder or a
+  // read-only file in their place is found before the run.
+  if (auto fault = CheckOutputsWritable(files.Data.parent_path(), {files.Report, files.Plot, files.Notes})) {
+    Say(env.Warn, std::string(kOutputsNotWrittenMessage) + "\n" + *fault);
+    outcome.Status = TRunStatus::OutputFailed;
+    return outcome;
+  }
   // The folder, with names.dat and the engine's intermediate files, goes
   // when this object does: on every path out of the run.
   QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("ramvex-run-XXXXXX")));
@@ -179,6 +189,14 @@ TRunOutcome RunAnalysis(const TProgramData& project, const TRunEnvironment& env)
   if (result == 1) {
     Say(env.Inform, RefusedMessage());
     outcome.Status = TRunStatus::Refused;
+    return outcome;
+  }
+  // Nor does it say when a write fails: a full disk or a file-size limit
+  // leaves an empty or cut plot file that would read as results.
+  if (auto fault = CheckOutputsComplete({{files.Report, false}, {files.Plot, false}, {files.Notes, false, false}})) {
+    Say(env.Warn, std::string(kOutputsNotWrittenMessage) + "\n" + *fault);
+    outcome.Status = TRunStatus::OutputFailed;
+    outcome.ResultsAvailable = false;
     return outcome;
   }
   Say(env.Inform, kCompletedMessage);

@@ -79,5 +79,57 @@ TEST_F(RunnerFailure, AFolderGivenAsTheDataFileIsSaid) {
   EXPECT_NE(r.err.find("walls.rv5d is a folder, not a data file"), std::string::npos) << r.err;
 }
 
+TEST_F(RunnerFailure, AnOutputFolderThatCannotBeMadeIsNamedWithStatusSeven) {
+  // A folder inside a regular file stops root as well as anyone.
+  const fs::path folder = scratch_.path() / "plain-file" / "out";
+  const RunResult r = RunTool(scratch_.path(), "", "-o '" + folder.string() + "' cantilever.rv5d");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_NE(r.err.find("cannot write the outputs into " + folder.string()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Not a directory"), std::string::npos) << r.err;
+  // The engine's own complaint and the report reader's do not stand in
+  // for the reason.
+  EXPECT_EQ(r.err.find("CANNOT CREATE"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("report cannot be read"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("report:"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerFailure, AnOutputThatIsAFolderIsNamed) {
+  fs::create_directory(scratch_.path() / "cantilever.rv5p");
+  const RunResult r = RunTool(scratch_.path(), "", "cantilever.rv5d");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_NE(r.err.find((scratch_.path() / "cantilever.rv5p").string() + ": it is a folder"), std::string::npos)
+      << r.err;
+}
+
+TEST_F(RunnerFailure, AReportPdfOnAFullDiskIsAFailure) {
+  if (!RAMVEX_RUNNER_PDF) GTEST_SKIP() << "a build without the calculation report";
+  const RunResult r = RunTool(scratch_.path(), "", "--pdf /dev/full cantilever.rv5d");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_NE(r.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("report PDF:"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerFailure, OutputsCutByTheFileSizeLimitAreAFailure) {
+  // 2 blocks of 512 bytes: the report of the example is far longer.
+  const RunResult r = RunTool(scratch_.path(), "ulimit -f 2 &&", "-o out cantilever.rv5d");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_NE(r.err.find((scratch_.path() / "out" / "cantilever.rv5o").string() + " is cut short"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("file size limit"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("report:"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerFailure, AReportPdfCutByTheFileSizeLimitIsAFailureAndRemoved) {
+  if (!RAMVEX_RUNNER_PDF) GTEST_SKIP() << "a build without the calculation report";
+  // 60 blocks hold the engine's files but not the calculation report.
+  const RunResult r = RunTool(scratch_.path(), "ulimit -f 60 &&", "--pdf report.pdf -o out cantilever.rv5d");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_NE(r.err.find("cannot write " + (scratch_.path() / "report.pdf").string() + ": File too large"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(scratch_.path() / "report.pdf"));
+  EXPECT_EQ(r.out.find("report PDF:"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace ramvex

@@ -11,6 +11,7 @@
 #include "DynamicLibrary.h"
 #include "OutsidePrograms.h"
 #include "ProgramData.h"
+#include "ResultsSummary.h"
 #include "RunChecks.h"
 #include "RunOutputs.h"
 
@@ -21,6 +22,8 @@ namespace ramvex {
 const char kReinitializeMessage[] = "Attempt to reinitialize DLL";
 const char kInitializeFailedMessage[] = "Attempt to initialize DLL failed";
 const char kCompletedMessage[] = "Computations are completed. Please, check output file for results or error messages.";
+const char kOutcomeHint[] =
+    "Computation > Results Summary lists every problem; Edit Output Text shows the engine's report.";
 const char kOutputsNotWrittenMessage[] =
     "The results of the analysis could not be written, so none are shown:";
 const char kNoWorkFolderMessage[] =
@@ -199,11 +202,26 @@ TRunOutcome RunAnalysis(const TProgramData& project, const TRunEnvironment& env)
     outcome.ResultsAvailable = false;
     return outcome;
   }
-  Say(env.Inform, kCompletedMessage);
   outcome.Status = TRunStatus::Completed;
+  // How each problem ended is written to the report alone; a run that did
+  // not close, or closed with warnings, says so with the engine's words.
   std::error_code ec;
+  std::string verdict;
+  bool explained = false;
+  if (fs::is_regular_file(files.Report, ec)) {
+    const TResultsSummary summary = SummarizeResults(project.Title, ReadReport(files.Report), {}, project.UnitSystem);
+    verdict = RunOutcomeText(summary);
+    explained = !summary.AllClosed();
+  }
+  if (verdict.empty()) {
+    Say(env.Inform, kCompletedMessage);
+  } else {
+    Say(env.Warn, verdict + "\n\n" + kOutcomeHint);
+  }
   if (env.ReadPlotFile && fs::is_regular_file(files.Plot, ec)) {
-    outcome.ResultsAvailable = env.ReadPlotFile(files.Plot, env.Inform);
+    // A plot file cut by an error stop is what the message above explains;
+    // the plot reader's own message would only hide it.
+    outcome.ResultsAvailable = env.ReadPlotFile(files.Plot, explained ? TRunMessage() : env.Inform);
   }
   return outcome;
 }

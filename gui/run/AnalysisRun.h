@@ -85,6 +85,8 @@ extern const char kNoWorkFolderMessage[];
 // First line of the warning when the run's files could not be written; the
 // file and the reason follow.
 extern const char kOutputsNotWrittenMessage[];
+// Last line of the warning after a run that did not close or warned.
+extern const char kOutcomeHint[];
 // The refusal message, lines joined.
 std::string RefusedMessage();
 

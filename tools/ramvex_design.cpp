@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -191,6 +192,39 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
+// A message that names a file of the study's private folder: the copy of the
+// data file becomes the user's own file, a case's file its bare name, so
+// that no temporary path reaches the user.
+std::string HidePrivate(std::string text, const fs::path& work, const fs::path& data) {
+  auto replaceAll = [&text](const std::string& from, const std::string& to) {
+    for (size_t at = 0; !from.empty() && (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+  };
+  if (work.empty()) return text;
+  replaceAll((work / "source" / data.filename()).string(), data.string());
+  const std::string prefix = work.string() + "/";
+  for (size_t at; (at = text.find(prefix)) != std::string::npos;) {
+    // "<work>/case-3/wall.rv5o" -> "wall.rv5o"; the folder alone -> "".
+    size_t end = at + prefix.size();
+    if (text.compare(end, 5, "case-") == 0) {
+      const size_t slash = text.find('/', end);
+      end = slash == std::string::npos ? text.size() : slash + 1;
+    }
+    text.erase(at, end - at);
+  }
+  replaceAll(work.string(), "the working folder");
+  return text;
+}
+
+// The project reader separates its lines for a message box.
+std::string OneLine(std::string text) {
+  for (size_t at; (at = text.find_first_of("\r\n")) != std::string::npos;) {
+    const size_t end = text.find_first_not_of("\r\n", at);
+    text.replace(at, (end == std::string::npos ? text.size() : end) - at, ": ");
+  }
+  return text;
+}
+
 // The runner's own words when it failed before the engine wrote a report.
 std::string RunnerMessage(const fs::path& errors, int status) {
   std::istringstream in(ReadText(errors));
@@ -299,7 +333,7 @@ class TRunner {
     } else {
       c.Result.Ran = false;
       c.Result.Outcome = TOutcome::ErrorStop;
-      c.Result.Message = code == 127 ? "ramvex-run cannot be started" : RunnerMessage(c.Folder / "run.err", code);
+      c.Result.Message = code == 127 ? "ramvex-run cannot be started" : HidePrivate(RunnerMessage(c.Folder / "run.err", code), c.Folder.parent_path(), c.Data);
     }
     Report(index);
   }
@@ -422,9 +456,14 @@ int main(int argc, char** argv) {
   const sigset_t stops = StudySignals();
   sigprocmask(SIG_BLOCK, &stops, nullptr);
 
-  std::string pattern = (fs::temp_directory_path(ec) / "ramvex-design-XXXXXX").string();
-  if (ec || !mkdtemp(pattern.data())) {
-    std::fputs("ramvex-design: cannot make a working folder\n", stderr);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const fs::path temp = tmpdir && *tmpdir == '\0' ? fs::path() : fs::temp_directory_path(ec);
+  std::string pattern = (temp / "ramvex-design-XXXXXX").string();
+  if (temp.empty() || ec || !mkdtemp(pattern.data())) {
+    const std::string reason = temp.empty() && !ec ? "TMPDIR is set but empty" : ec ? ec.message() : std::strerror(errno);
+    const std::string where = temp.empty() && !ec ? "" : std::string(" in the temporary folder ") + (tmpdir ? tmpdir : "/tmp");
+    std::fprintf(stderr, "ramvex-design: no working folder can be made%s: %s; set TMPDIR to a writable folder\n",
+                 where.c_str(), reason.c_str());
     return kNoWorkFolder;
   }
   TWorkFolder work{pattern};
@@ -440,7 +479,8 @@ int main(int argc, char** argv) {
     project.NewProject();
     project.OpenProject(source);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ramvex-design: %s cannot be read as a project: %s\n", o.Data.c_str(), e.what());
+    std::fprintf(stderr, "ramvex-design: %s cannot be read as a project: %s\n", o.Data.c_str(),
+                 OneLine(HidePrivate(e.what(), work.Path, data)).c_str());
     return kNoDataFile;
   }
   if (project.StageCount > 1) {
@@ -469,7 +509,7 @@ int main(int argc, char** argv) {
       SaveTextFile(c.Data, project.DataFileText());
       c.Prepared = true;
     } catch (const EDesignError& e) {
-      c.Result.Message = e.what();
+      c.Result.Message = HidePrivate(e.what(), work.Path, data);
     }
     cases.push_back(std::move(c));
   };
@@ -500,7 +540,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ramvex-design: %s\n", e.what());
     return kUsage;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ramvex-design: the project cannot be written: %s\n", e.what());
+    std::fprintf(stderr, "ramvex-design: the project cannot be written: %s\n",
+                 HidePrivate(e.what(), work.Path, data).c_str());
     return kNoWorkFolder;
   }
 

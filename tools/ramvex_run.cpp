@@ -13,17 +13,21 @@
 // and names every problem that did not close on standard error, with a
 // non-zero exit status, so that scripts can tell.
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 #include "ReportOutcome.h"
+#include "RunOutputs.h"
 #include "run_results.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +107,34 @@ bool checkOutcome(const fs::path& report) {
   return outcome.AllClosed();
 }
 
+// Makes the private working folder in the temporary folder (TMPDIR, else
+// /tmp).  An empty, missing or unusable temporary folder is named with what
+// to do, rather than ending the program with an uncaught exception.
+bool makeWorkFolder(fs::path& work) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (tmpdir && *tmpdir == '\0') {
+    std::fputs("ramvex-run: no working folder can be made: TMPDIR is set but empty; set it to a writable "
+               "folder or unset it\n", stderr);
+    return false;
+  }
+  const std::string named = tmpdir ? tmpdir : "/tmp";
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) {
+    std::fprintf(stderr, "ramvex-run: no working folder can be made in the temporary folder %s: %s; set TMPDIR "
+                 "to a writable folder\n", named.c_str(), ec.message().c_str());
+    return false;
+  }
+  std::string pattern = (temp / "ramvex-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "ramvex-run: no working folder can be made in the temporary folder %s: %s; set TMPDIR "
+                 "to a writable folder\n", temp.string().c_str(), std::strerror(errno));
+    return false;
+  }
+  work = pattern;
+  return true;
+}
+
 fs::path programFolder() {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -112,6 +144,9 @@ fs::path programFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file-size limit then fails and is reported, instead
+  // of ending the runner with no word.
+  signal(SIGXFSZ, SIG_IGN);
   std::string dataArg, outArg;
   ramvex::run::TRunOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -145,17 +180,26 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   const fs::path data = fs::absolute(dataArg, ec);
+  if (!ec && fs::is_directory(data, ec)) {
+    std::fprintf(stderr, "ramvex-run: %s is a folder, not a data file; name a .rv5d file\n", dataArg.c_str());
+    return kNoDataFile;
+  }
   if (ec || !fs::is_regular_file(data, ec)) {
     std::fprintf(stderr, "ramvex-run: no such data file: %s\n", dataArg.c_str());
     return kNoDataFile;
   }
   fs::path outFolder = outArg.empty() ? data.parent_path() : fs::absolute(outArg, ec);
-  fs::create_directories(outFolder, ec);
   if (!options.Pdf.empty()) options.Pdf = fs::absolute(options.Pdf, ec);
   const fs::path stem = outFolder / data.stem();
   const std::string report = stem.string() + ".rv5o";
   const std::string plot = stem.string() + ".rv5p";
   const std::string notes = stem.string() + ".rv5r";
+  // The engine does not say when it cannot write its files: an unwritable
+  // folder is found before the run.
+  if (const auto fault = ramvex::CheckOutputsWritable(outFolder, {report, plot, notes})) {
+    std::fprintf(stderr, "ramvex-run: %s\n", fault->c_str());
+    return kOutputFailed;
+  }
 
   const fs::path libraryPath = programFolder() / "libRamVex2015_DLL.so";
   void* library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -171,18 +215,24 @@ int main(int argc, char** argv) {
     return kNoEngine;
   }
 
-  std::string pattern = (fs::temp_directory_path() / "ramvex-run-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::fprintf(stderr, "ramvex-run: cannot make a working folder\n");
+  fs::path work;
+  if (!makeWorkFolder(work)) {
     dlclose(library);
     return kNoWorkFolder;
   }
-  const fs::path work = pattern;
   {
     std::ofstream names(work / "names.dat", std::ios::binary);
     names << "2015.5.13\n" << data.string() << "\n" << report << "\n" << plot << "\n" << notes << "\n";
+    names.close();
+    if (!names) {
+      std::fprintf(stderr, "ramvex-run: the run context cannot be written in the working folder %s; set TMPDIR "
+                   "to a writable folder with free space\n", work.parent_path().string().c_str());
+      fs::remove_all(work, ec);
+      dlclose(library);
+      return kNoWorkFolder;
+    }
   }
-  const fs::path previous = fs::current_path();
+  const fs::path previous = fs::current_path(ec);
   fs::current_path(work, ec);
   const int32_t status = ec ? -1 : entry(13);
   fs::current_path(previous, ec);
@@ -192,6 +242,13 @@ int main(int argc, char** argv) {
     fs::remove_all(work, ec);
     std::fprintf(stderr, "ramvex-run: the engine refused the call (status %d)\n", static_cast<int>(status));
     return kEngineRefused;
+  }
+  // Nor does it say when a write fails: a full disk or a file-size limit
+  // leaves an empty or cut report that would read as a run that stopped.
+  if (const auto fault = ramvex::CheckOutputsComplete({{report}, {plot}, {notes, true, false}})) {
+    fs::remove_all(work, ec);
+    std::fprintf(stderr, "ramvex-run: the outputs of the run could not be written: %s\n", fault->c_str());
+    return kOutputFailed;
   }
   std::printf("report:     %s\nplot data:  %s\nrun notes:  %s\n", report.c_str(), plot.c_str(), notes.c_str());
   std::fflush(stdout);

@@ -98,9 +98,10 @@ TCommandStates ComputeCommandStates(const TMainState& s) {
   const bool base = s.ResultsAvailable && s.PlotFileExists;
   at(C::CompLayers).Enabled = base;
   // The summary and the calculation report read the same plot file as the
-  // graphs, beside the report of the same run.
-  at(C::CompSummary).Enabled = base;
-  at(C::CompCalcReport).Enabled = base;
+  // graphs, beside the report of the same run; a run that stopped leaves a
+  // report without results, and they are where its outcome is listed.
+  at(C::CompSummary).Enabled = base || s.ReportExists;
+  at(C::CompCalcReport).Enabled = base || s.ReportExists;
 
   // Graphics menu and the graph buttons.
   auto has = [&s](TGraph g) { return s.GraphHasData[static_cast<size_t>(g)]; };

@@ -11,7 +11,9 @@
 #include "DynamicLibrary.h"
 #include "OutsidePrograms.h"
 #include "ProgramData.h"
+#include "ResultsSummary.h"
 #include "RunChecks.h"
+#include "RunOutputs.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +22,10 @@ namespace ramvex {
 const char kReinitializeMessage[] = "Attempt to reinitialize DLL";
 const char kInitializeFailedMessage[] = "Attempt to initialize DLL failed";
 const char kCompletedMessage[] = "Computations are completed. Please, check output file for results or error messages.";
+const char kOutcomeHint[] =
+    "Computation > Results Summary lists every problem; Edit Output Text shows the engine's report.";
+const char kOutputsNotWrittenMessage[] =
+    "The results of the analysis could not be written, so none are shown:";
 const char kNoWorkFolderMessage[] =
     "Computations can not be performed: no working folder could be made in the temporary folder.";
 
@@ -131,6 +137,13 @@ TRunOutcome RunAnalysis(const TProgramData& project, const TRunEnvironment& env)
   }
 
   const TRunFiles files = RunFilesOf(project.DataFileName);
+  // The engine does not say when it cannot create its files: a folder or a
+  // read-only file in their place is found before the run.
+  if (auto fault = CheckOutputsWritable(files.Data.parent_path(), {files.Report, files.Plot, files.Notes})) {
+    Say(env.Warn, std::string(kOutputsNotWrittenMessage) + "\n" + *fault);
+    outcome.Status = TRunStatus::OutputFailed;
+    return outcome;
+  }
   // The folder, with names.dat and the engine's intermediate files, goes
   // when this object does: on every path out of the run.
   QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("ramvex-run-XXXXXX")));
@@ -181,11 +194,34 @@ TRunOutcome RunAnalysis(const TProgramData& project, const TRunEnvironment& env)
     outcome.Status = TRunStatus::Refused;
     return outcome;
   }
-  Say(env.Inform, kCompletedMessage);
+  // Nor does it say when a write fails: a full disk or a file-size limit
+  // leaves an empty or cut plot file that would read as results.
+  if (auto fault = CheckOutputsComplete({{files.Report, false}, {files.Plot, false}, {files.Notes, false, false}})) {
+    Say(env.Warn, std::string(kOutputsNotWrittenMessage) + "\n" + *fault);
+    outcome.Status = TRunStatus::OutputFailed;
+    outcome.ResultsAvailable = false;
+    return outcome;
+  }
   outcome.Status = TRunStatus::Completed;
+  // How each problem ended is written to the report alone; a run that did
+  // not close, or closed with warnings, says so with the engine's words.
   std::error_code ec;
+  std::string verdict;
+  bool explained = false;
+  if (fs::is_regular_file(files.Report, ec)) {
+    const TResultsSummary summary = SummarizeResults(project.Title, ReadReport(files.Report), {}, project.UnitSystem);
+    verdict = RunOutcomeText(summary);
+    explained = !summary.AllClosed();
+  }
+  if (verdict.empty()) {
+    Say(env.Inform, kCompletedMessage);
+  } else {
+    Say(env.Warn, verdict + "\n\n" + kOutcomeHint);
+  }
   if (env.ReadPlotFile && fs::is_regular_file(files.Plot, ec)) {
-    outcome.ResultsAvailable = env.ReadPlotFile(files.Plot, env.Inform);
+    // A plot file cut by an error stop is what the message above explains;
+    // the plot reader's own message would only hide it.
+    outcome.ResultsAvailable = env.ReadPlotFile(files.Plot, explained ? TRunMessage() : env.Inform);
   }
   return outcome;
 }

@@ -60,6 +60,7 @@ enum class TRunStatus {
   NoWorkFolder,    // no temporary working folder could be made
   LoadFailed,      // the engine library could not be loaded or has no entry
   Refused,         // the engine refused the interface number
+  OutputFailed,    // the report or plot file could not be written (full disk, no right to write)
   Completed,       // the engine ran; its report tells how the analysis went
 };
 
@@ -81,6 +82,11 @@ extern const char kReinitializeMessage[];
 extern const char kInitializeFailedMessage[];
 extern const char kCompletedMessage[];
 extern const char kNoWorkFolderMessage[];
+// First line of the warning when the run's files could not be written; the
+// file and the reason follow.
+extern const char kOutputsNotWrittenMessage[];
+// Last line of the warning after a run that did not close or warned.
+extern const char kOutcomeHint[];
 // The refusal message, lines joined.
 std::string RefusedMessage();
 

@@ -85,6 +85,10 @@ bool IsErrorLine(std::string_view line) {
   return false;
 }
 
+// A warning the engine writes without the word: the retained soil pushes on
+// nothing, and the wall is analysed without earth pressure.
+bool IsPlainWarning(std::string_view line) { return Contains(line, "Net active pressure is negative."); }
+
 // The engine's text without its frame of asterisks and dashes and with
 // single blanks: "***** SOLUTION NOT CLOSED ... *****" reads "SOLUTION NOT
 // CLOSED ...", "----WARNING----" disappears.
@@ -237,7 +241,7 @@ class TParser {
       EndParagraph();
       return;
     }
-    if (Contains(line, "WARNING")) Warning(line);
+    if (Contains(line, "WARNING") || IsPlainWarning(line)) Warning(line);
     const std::string c = Clean(line);
     if (!c.empty()) paragraph_ += (paragraph_.empty() ? "" : "\n") + c;
     if (IsErrorLine(line) && problem_->Message.empty()) collecting_ = true;

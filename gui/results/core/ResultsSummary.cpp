@@ -227,4 +227,31 @@ void WriteSummary(std::ostream& out, const TResultsSummary& s) {
   if (!s.RunClosed) out << "\nThe run ended before \"END OF ANALYSIS\": later problems were not analysed.\n";
 }
 
+std::string RunOutcomeText(const TResultsSummary& s) {
+  const bool warned = std::any_of(s.Problems.begin(), s.Problems.end(),
+                                  [](const TProblemSummary& p) { return !p.Warnings.empty(); });
+  if (s.AllClosed() && !warned) return {};
+  const bool stopped = !s.ReportRead || !s.RunClosed || s.Problems.empty() ||
+                       std::any_of(s.Problems.begin(), s.Problems.end(),
+                                   [](const TProblemSummary& p) { return p.Outcome == TOutcome::ErrorStop; });
+  std::string text = stopped           ? "The analysis stopped before its end."
+                     : !s.AllClosed() ? "Computations are completed, but not every problem closed."
+                                      : "Computations are completed with warnings.";
+  text += "\n";
+  if (!s.ReportRead) return text + "\nThe report cannot be read: there are no results.";
+  for (const TProblemSummary& p : s.Problems) {
+    std::string message = p.Message;
+    for (size_t k = 0; (k = message.find('\n', k)) != std::string::npos; k += 3) message.replace(k, 1, "\n  ");
+    text += "\n" + p.Name + ": " + OutcomeText(p.Outcome) + (message.empty() ? "" : ": " + message);
+  }
+  if (!s.RunClosed) text += "\nThe run ended before \"END OF ANALYSIS\": later problems were not analysed.";
+  if (s.Problems.empty()) text += "\nThe report holds no problem.";
+  if (warned) {
+    text += "\n\nWarnings:";
+    for (const TProblemSummary& p : s.Problems)
+      for (const std::string& w : p.Warnings) text += "\n" + p.Name + ": " + w;
+  }
+  return text;
+}
+
 }  // namespace ramvex

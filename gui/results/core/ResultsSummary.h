@@ -111,6 +111,12 @@ std::string NumberText(double value, int digits = 4);
 // The summary as text: title, units, the problem table, the tieback table,
 // then each problem's message and warnings.
 void WriteSummary(std::ostream& out, const TResultsSummary& summary);
+// What a run came to, for the message after it: empty when every problem
+// closed without a warning in a run that ended in order.  Otherwise a first
+// line that says how the run ended, then per problem its outcome with the
+// engine's message, then each warning with its problem.
+std::string RunOutcomeText(const TResultsSummary& summary);
+
 // A table laid out in columns.
 void WriteTextTable(std::ostream& out, const TTextTable& table);
 

@@ -1,6 +1,6 @@
 #include "CalcReport.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -15,6 +15,7 @@
 #include "PlotDraw.h"
 #include "ProgramData.h"
 #include "ResultGraphs.h"
+#include "RunOutputs.h"
 
 namespace ramvex {
 
@@ -535,23 +536,27 @@ int PaintCalcReport(QPagedPaintDevice& device, const TCalcReportInput& in) {
 }
 
 bool WriteCalcReport(const std::filesystem::path& path, const TCalcReportInput& input, std::string& error) {
-  const QString name = QString::fromStdString(path.string());
+  // The PDF is painted into memory and then written with every write, the
+  // flush and the close checked: QPdfWriter says nothing of a file it could
+  // not write, and a full disk would leave an empty report that reads as
+  // written.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
   {
-    // QPdfWriter reports no failure to open its file; try it first.
-    QFile probe(name);
-    if (!probe.open(QIODevice::WriteOnly)) {
-      error = "cannot write " + path.string() + ": " + probe.errorString().toStdString();
-      return false;
-    }
+    QPdfWriter writer(&pdf);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                     QPageLayout::Millimeter));
+    writer.setTitle(QString::fromStdString(input.Title));
+    writer.setCreator(QString::fromStdString(ProgramVersion()));
+    PaintCalcReport(writer, input);
   }
-  QPdfWriter writer(name);
-  writer.setResolution(300);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                   QPageLayout::Millimeter));
-  writer.setTitle(QString::fromStdString(input.Title));
-  writer.setCreator(QString::fromStdString(ProgramVersion()));
-  PaintCalcReport(writer, input);
-  return true;
+  pdf.close();
+  if (pdf.data().isEmpty()) {
+    error = "cannot write " + path.string() + ": the report could not be painted";
+    return false;
+  }
+  return WriteWholeFile(path, std::string_view(pdf.data().constData(), static_cast<size_t>(pdf.data().size())), error);
 }
 
 }  // namespace ramvex

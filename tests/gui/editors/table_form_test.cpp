@@ -24,6 +24,7 @@
 #include "DefinedTables.h"
 #include "TableChartForm.h"
 #include "TableEditors.h"
+#include "editor_area.h"
 
 // fontconfig keeps its configuration until FcFini, which Qt never calls;
 // LeakSanitizer is told so.  Unused without the sanitizer.
@@ -35,40 +36,9 @@ void PrintTo(const TCell& c, std::ostream* os) { *os << "(column " << c.Column <
 
 namespace {
 
-// A work area holding the editors, the project's tables and the messages
-// the editors would have shown.
-class EditorWindowTest : public ::testing::Test {
+// The work area with the helpers of these tests.
+class EditorWindowTest : public test::EditorAreaTest {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "gui_editor_window_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
-  }
-
-  void SetUp() override {
-    tables = CreateProjectTables();
-    area = std::make_unique<QMdiArea>();
-    area->resize(1400, 1000);
-    area->show();
-    SetEditorNotifier([this](QWidget*, const QString& message) { messages << message; });
-  }
-
-  void TearDown() override {
-    SetEditorNotifier(nullptr);
-    SetProcessStarter(nullptr);
-    area.reset();
-    QApplication::processEvents();
-  }
-
-  TTableForm* Open(TGridTable& table) {
-    auto* form = dynamic_cast<TTableForm*>(ShowEditor(table, area.get()));
-    QApplication::processEvents();
-    return form;
-  }
-
   // Types text into a cell's editor as the user would, without leaving it.
   void Type(TTableForm* form, int column, int row, const QString& text) {
     ASSERT_TRUE(form->GoToCell(column, row));
@@ -89,10 +59,6 @@ class EditorWindowTest : public ::testing::Test {
   QString CellText(TTableForm* form, int column, int row) {
     return form->Model()->data(form->Model()->index(row, column), Qt::DisplayRole).toString();
   }
-
-  std::unique_ptr<TProjectTables> tables;
-  std::unique_ptr<QMdiArea> area;
-  QStringList messages;
 };
 
 TEST_F(EditorWindowTest, TheMainWindowSeesTheEditorAsItsCommitTarget) {

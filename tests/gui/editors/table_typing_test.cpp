@@ -23,6 +23,7 @@
 #include "DefinedTables.h"
 #include "TableEditors.h"
 #include "TableForm.h"
+#include "editor_area.h"
 
 // fontconfig keeps its configuration until FcFini, which Qt never calls;
 // LeakSanitizer is told so.  Unused without the sanitizer.
@@ -31,37 +32,12 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace ramvex {
 namespace {
 
-class TableTypingTest : public ::testing::Test {
+class TableTypingTest : public test::EditorAreaTest {
  public:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "gui_table_typing_tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
-  }
-
   void SetUp() override {
-    tables = CreateProjectTables();
-    area = std::make_unique<QMdiArea>();
-    area->resize(1400, 1000);
-    area->show();
+    EditorAreaTest::SetUp();
     area->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-    SetEditorNotifier([this](QWidget*, const QString& message) { messages.push_back(message.toStdString()); });
-  }
-
-  void TearDown() override {
-    SetEditorNotifier(nullptr);
-    area.reset();
-    QApplication::processEvents();
-  }
-
-  TTableForm* Open(TGridTable& table) {
-    auto* form = dynamic_cast<TTableForm*>(ShowEditor(table, area.get()));
-    QApplication::processEvents();
-    return form;
   }
 
   // Where a key lands: the widget with the keyboard focus.
@@ -94,10 +70,6 @@ class TableTypingTest : public ::testing::Test {
     }
     FAIL() << "no button " << text.toStdString();
   }
-
-  std::unique_ptr<TProjectTables> tables;
-  std::unique_ptr<QMdiArea> area;
-  std::vector<std::string> messages;
 };
 
 // A cell's stored value as a number (every text column here holds numbers).
@@ -129,7 +101,7 @@ TEST_F(TableTypingTest, KeysTypedRightAfterAClickOnTheCurrentCellAllCount) {
   Keys(form, "11");
   Key(form, Qt::Key_Return);
   EXPECT_EQ(Stored(*tables->NewSoil, depth, 0), 11.0L);
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 TEST_F(TableTypingTest, KeysTypedRightAfterAClickOnAnotherCellAllCount) {
@@ -147,7 +119,7 @@ TEST_F(TableTypingTest, KeysTypedRightAfterAClickOnAnotherCellAllCount) {
   Key(form, Qt::Key_Return);
   EXPECT_EQ(Stored(*tables->PYMod, 1, 0), 0.25L);
   EXPECT_EQ(Stored(*tables->PYMod, 1, 1), 3.0L);
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 TEST_F(TableTypingTest, ARowButtonTakesTheEntryFirst) {
@@ -166,7 +138,7 @@ TEST_F(TableTypingTest, ARowButtonTakesTheEntryFirst) {
   Keys(form, "13");
   Button(form, "&Delete Row");
   EXPECT_EQ(Stored(*tables->PYMod, 1, 0), 12.0L);
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 // The model of the user's table: the numbers every cell must hold, and the
@@ -196,7 +168,7 @@ void Capture(const TGridTable& table, const TTableModel& model, TExpected& e) {
 // Runs one seeded sequence of user actions on a table and checks every cell
 // after each action.  Returns the action log for the failure message.
 void RunSequence(TTableForm* form, TGridTable& table, unsigned seed, int actions, std::string& log,
-                 const std::vector<std::string>& messages) {
+                 const QStringList& messages) {
   std::mt19937 rng(seed);
   auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   TTableModel& model = *form->Model();
@@ -322,7 +294,7 @@ void RunSequence(TTableForm* form, TGridTable& table, unsigned seed, int actions
           ASSERT_EQ(model.data(model.index(r, c), Qt::DisplayRole).toString().toStdString(),
                     table.VisibleColumn(c)->GetText(r))
               << "cell (" << c << "," << r << ") after: " << out.str() << " messages: " << messages.size()
-              << (messages.empty() ? std::string() : messages.back());
+              << (messages.isEmpty() ? std::string() : messages.back().toStdString());
         }
       }
     }
@@ -362,7 +334,7 @@ TEST_P(TableTypingSequences, EveryKeystrokeCountsOnEveryTableKind) {
     ASSERT_NE(form, nullptr);
     std::string log;
     RunSequence(form, *c.table, GetParam(), 150, log, messages);
-    EXPECT_TRUE(messages.empty()) << messages.front() << " after: " << log;
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString() << " after: " << log;
     ASSERT_TRUE(form->CommitEdit());
   }
 }

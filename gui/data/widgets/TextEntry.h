@@ -2,7 +2,7 @@
 //
 // Qt's own paste of a QPlainTextEdit goes through the rich-text fragment
 // machinery, which ends the program on X11 when nothing owns the clipboard
-// (Ctrl+V in an empty session).  Every multi-line text field of the program
+// (Ctrl+V before anything was copied).  Every multi-line text field of the program
 // pastes through here instead.
 #pragma once
 

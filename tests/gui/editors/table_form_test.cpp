@@ -36,7 +36,7 @@ void PrintTo(const TCell& c, std::ostream* os) { *os << "(column " << c.Column <
 
 namespace {
 
-// The work area with the helpers of these tests.
+// The work area with what these tests share.
 class EditorWindowTest : public test::EditorAreaTest {
  protected:
   // Types text into a cell's editor as the user would, without leaving it.

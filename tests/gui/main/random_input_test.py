@@ -2,10 +2,10 @@
 """Seeded random keyboard and mouse input to the real program.
 
 The program runs under a virtual X server on copies of bundled examples and
-on a new project, one session after the other, and receives clicks, keys,
+on a new project, one run after the other, and receives clicks, keys,
 typed numbers and menu access keys as fast as a busy user gives them.  The
 test fails when the program ends on a signal or with a sanitizer's report,
-when it cannot be closed at the end of a session (a hang), or when a project
+when it cannot be closed at the end of a run (a hang), or when a project
 file given to it read-only changes: the program must refuse to save over it.
 
 Every action goes to the log (--log), so a failure can be replayed with the
@@ -43,7 +43,7 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-class Session:
+class ProgramRun:
     """The program on one project (or on none), with its log."""
 
     def __init__(self, program, project, folder, env, log):
@@ -173,7 +173,7 @@ def random_action(rng):
     return ("menu alt+%s %s" % (menu, item), [["key", "--clearmodifiers", "alt+" + menu], ["key", item]])
 
 
-def run_sessions(opts):
+def run_all(opts):
     rng = random.Random(opts.seed)
     work = tempfile.mkdtemp(prefix="ramvex-random-input-")
     log = open(opts.log, "w")
@@ -192,7 +192,7 @@ def run_sessions(opts):
     seconds_each = opts.seconds / len(projects)
     try:
         for n, example in enumerate(projects):
-            folder = os.path.join(work, "session%d" % n)
+            folder = os.path.join(work, "run%d" % n)
             os.makedirs(folder)
             project = None
             if example:
@@ -200,64 +200,64 @@ def run_sessions(opts):
                 shutil.copy(example, project)
                 os.chmod(project, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
                 before = digest(project)
-            log.write("== session %d: %s, read-only, %.0f s\n" % (n, os.path.basename(example) if example else
-                                                                   "new project", seconds_each))
-            session = Session(opts.program, project, folder, env, log)
-            session.start()
-            if session.window is None:
-                failures.append("session %d: no main window (%s)" % (n, session.failure() or "no window"))
-                session.kill()
+            log.write("== run %d: %s, %.0f s\n" % (n, os.path.basename(example) + " (read-only)" if example else
+                                                    "a new project", seconds_each))
+            run = ProgramRun(opts.program, project, folder, env, log)
+            run.start()
+            if run.window is None:
+                failures.append("run %d: no main window (%s)" % (n, run.failure() or "no window"))
+                run.kill()
                 continue
             end = time.time() + seconds_each
             actions = 0
             while time.time() < end:
-                what = session.failure()
+                what = run.failure()
                 if what:
-                    failures.append("session %d after %d actions: %s" % (n, actions, what))
+                    failures.append("run %d after %d actions: %s" % (n, actions, what))
                     break
-                if session.proc.poll() is not None:
+                if run.proc.poll() is not None:
                     # The user quit: start again on the same file.
-                    log.write("   the program ended (status %d): started again\n" % session.proc.returncode)
-                    session.start()
+                    log.write("   the program ended (status %d): started again\n" % run.proc.returncode)
+                    run.start()
                     continue
                 text, commands = random_action(rng)
                 log.write("%6.2f %s\n" % (end - time.time(), text))
                 if commands[0][0] != "mousemove":
-                    session.focus_top()
+                    run.focus_top()
                 for c in commands:
                     xdo(c)
                 actions += 1
                 time.sleep(rng.choice([0.0, 0.01, 0.03, 0.08]))
             log.write("   %d actions\n" % actions)
             log.flush()
-            closed = session.failure() is not None or session.close()
-            if not closed and session.responsive():
+            closed = run.failure() is not None or run.close()
+            if not closed and run.responsive():
                 log.write("   the program stays open but answers the keyboard (an entry it refuses): ended\n")
                 closed = True
             if not closed:
                 # What the program was doing, for the one who reads the log.
                 if shutil.which("gdb"):
-                    r = subprocess.run(["gdb", "-p", str(session.proc.pid), "-batch", "-ex", "bt"],
+                    r = subprocess.run(["gdb", "-p", str(run.proc.pid), "-batch", "-ex", "bt"],
                                        capture_output=True, text=True, timeout=60)
                     log.write("   the program's stack:\n" + r.stdout[-6000:])
                 if shutil.which("xwd"):
-                    subprocess.run(["sh", "-c", "xwd -root -silent > '%s.session%d.xwd'" % (opts.log, n)],
+                    subprocess.run(["sh", "-c", "xwd -root -silent > '%s.run%d.xwd'" % (opts.log, n)],
                                    timeout=10)
-                failures.append("session %d: the program neither closes nor answers the keyboard; its windows: %s"
-                                % (n, ", ".join(session.window_names())))
-            what = session.failure()
-            if what and not any(f.startswith("session %d " % n) for f in failures):
-                failures.append("session %d: %s" % (n, what))
-            session.kill()
+                failures.append("run %d: the program neither closes nor answers the keyboard; its windows: %s"
+                                % (n, ", ".join(run.window_names())))
+            what = run.failure()
+            if what and not any(f.startswith("run %d " % n) for f in failures):
+                failures.append("run %d: %s" % (n, what))
+            run.kill()
             if project and digest(project) != before:
-                failures.append("session %d: the read-only project %s was overwritten: the program must "
+                failures.append("run %d: the read-only project %s was overwritten: the program must "
                                 "refuse to save over a file without write permission" % (n, os.path.basename(project)))
     finally:
         log.close()
         if failures:
-            # The sessions' folders (settings, files, the program's output)
+            # The runs' folders (settings, files, the program's output)
             # stay for the one who looks into the failure.
-            print("sessions kept in " + work)
+            print("runs kept in " + work)
         else:
             shutil.rmtree(work, ignore_errors=True)
     return failures
@@ -275,11 +275,11 @@ def main():
         print("xvfb-run or xdotool missing: skipped")
         return 77
     if not os.environ.get("RAMVEX_UNDER_XVFB"):
-        # One virtual X server for every session.
+        # One virtual X server for every run.
         env = dict(os.environ, RAMVEX_UNDER_XVFB="1")
         cmd = ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % SCREEN, sys.executable] + sys.argv
         return subprocess.call(cmd, env=env)
-    failures = run_sessions(opts)
+    failures = run_all(opts)
     for f in failures:
         print("FAILED: " + f)
     print("action log: " + opts.log)

@@ -195,6 +195,9 @@ void TTableChartForm::Import(const std::vector<std::string>& lines) {
   const TImportResult r = FillTableFromLines(*Table(), lines, [this] { AddRowClick(); }, UserDecimalPoint());
   if (!r.Error.empty()) NotifyUser(this, QString::fromStdString(r.Error).replace('\r', '\n'));
   UpdateChart();
+  // A file or a clipboard far larger than the table, or with text among the
+  // numbers, must not pass for one read whole.
+  NotifyUser(this, QString::fromStdString(ImportSummary(r)));
 }
 
 void TTableChartForm::ReadFileClick() {

@@ -47,6 +47,13 @@ void RestoreCell(TColumn& c, int row, const TCellValue& v) {
   if (auto* s = std::get_if<std::string>(&v)) c.SetText(row, *s);
 }
 
+bool IsBlank(std::string_view line) {
+  for (char c : line) {
+    if (c != ' ' && c != '\t' && c != '\r') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<double> NumbersOfLine(std::string_view line, char decimalPoint) {
@@ -100,14 +107,29 @@ TImportResult FillTableFromLines(TGridTable& table, const std::vector<std::strin
   const int columns = table.VisibleColumnCount();
   if (columns == 0) return result;
   bool complete = true;
-  for (const std::string& line : lines) {
-    if (table.MaxRows() > 0 && result.RowsFilled >= table.MaxRows()) break;
+  // Index of the line at which the table took no further row.
+  size_t limitAt = lines.size();
+  int limit = 0;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (table.MaxRows() > 0 && result.RowsFilled >= table.MaxRows()) {
+      limitAt = n;
+      limit = table.MaxRows();
+      break;
+    }
     std::vector<double> numbers = NumbersOfLine(line, decimalPoint);
-    if (static_cast<int>(numbers.size()) != columns) continue;
+    if (static_cast<int>(numbers.size()) != columns) {
+      if (!IsBlank(line) && result.LinesSkipped++ == 0) result.FirstSkippedLine = static_cast<int>(n) + 1;
+      continue;
+    }
     const int row = result.RowsFilled;
     const bool added = row >= table.RowCount();
     if (added) addRow();
-    if (row >= table.RowCount()) break;  // the table refused a further row
+    if (row >= table.RowCount()) {  // the table refused a further row
+      limitAt = n;
+      limit = table.RowCount();
+      break;
+    }
     std::vector<TCellValue> saved;
     for (int k = 0; k < columns; ++k) saved.push_back(SaveCell(*table.VisibleColumn(k), row));
     try {
@@ -124,10 +146,39 @@ TImportResult FillTableFromLines(TGridTable& table, const std::vector<std::strin
     }
     ++result.RowsFilled;
   }
+  // The lines after the limit are looked at only to tell the user what was
+  // left out; unreadable ones before the first row left out count as skipped,
+  // as they would have been had the table been larger.
+  for (size_t n = limitAt; n < lines.size(); ++n) {
+    if (static_cast<int>(NumbersOfLine(lines[n], decimalPoint).size()) == columns) {
+      if (result.RowsNotRead++ == 0) result.StoppedAtLine = static_cast<int>(n) + 1;
+    } else if (result.RowsNotRead == 0 && !IsBlank(lines[n]) && result.LinesSkipped++ == 0) {
+      result.FirstSkippedLine = static_cast<int>(n) + 1;
+    }
+  }
+  if (result.RowsNotRead > 0) result.RowLimit = limit;
   if (complete && result.RowsFilled > 0) {
     while (table.RowCount() > result.RowsFilled && table.CanDeleteRows()) table.DeleteRows(table.RowCount() - 1);
   }
   return result;
+}
+
+std::string ImportSummary(const TImportResult& r) {
+  auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+  std::string text =
+      r.RowsFilled == 0 ? std::string("No rows were read.") : count(r.RowsFilled, "row was read.", "rows were read.");
+  if (r.LinesSkipped == 1) {
+    text += "\n1 line was skipped as unreadable: line " + std::to_string(r.FirstSkippedLine) + ".";
+  } else if (r.LinesSkipped > 1) {
+    text += "\n" + std::to_string(r.LinesSkipped) + " lines were skipped as unreadable, the first at line " +
+            std::to_string(r.FirstSkippedLine) + ".";
+  }
+  if (r.RowsNotRead > 0) {
+    text += "\nThe table holds at most " + count(r.RowLimit, "row", "rows") + ": the reading stopped at line " +
+            std::to_string(r.StoppedAtLine) + ", and " + count(r.RowsNotRead, "more row was", "more rows were") +
+            " not read.";
+  }
+  return text;
 }
 
 }  // namespace ramvex

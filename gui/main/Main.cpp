@@ -450,6 +450,7 @@ void TMainForm::OpenStartFile(const QString& argument) {
     data_->NewProject();
     SetModified(false);
   }
+  if (resultsHost_) resultsHost_->ProjectChanged();
   SetCaption();
   ReadResults();
   ShowStageState();
@@ -461,6 +462,7 @@ void TMainForm::FileNew() {
   if (!AskSaveChanges()) return;
   CloseChildWindows();
   data_->NewProject();
+  if (resultsHost_) resultsHost_->ProjectChanged();
   SetModified(false);
   SetCaption();
   ShowStageState();
@@ -504,6 +506,7 @@ void TMainForm::OpenFileName(const QString& path, int version) {
     data_->NewProject();
     ok = false;
   }
+  if (resultsHost_) resultsHost_->ProjectChanged();
   SetModified(false);
   SetCaption();
   ReadResults();

@@ -83,6 +83,8 @@ bool TProgramResults::ReadPlotFile(const QString& plotFile) {
   return graphs_.ReadPlotFile(P(plotFile), form_.Data());
 }
 
+void TProgramResults::ProjectChanged() { graphs_.RestoreDesignedSettings(); }
+
 bool TProgramResults::GraphHasData(TGraph graph) const { return Graph(graph).HasData(); }
 
 void TProgramResults::RunAnalysis() {

@@ -62,6 +62,7 @@ class TProgramResults : public QObject, public TResultsHost {
 
   void RunAnalysis() override;
   bool ReadPlotFile(const QString& plotFile) override;
+  void ProjectChanged() override;
   bool GraphHasData(TGraph graph) const override;
   void ShowGraph(TGraph graph) override;
   void ShowSoilProfile() override;

@@ -18,6 +18,9 @@ class TResultsHost {
   virtual void RunAnalysis() = 0;
   // Reads a plot data file without a word; false when it gives no results.
   virtual bool ReadPlotFile(const QString& plotFile) = 0;
+  // Another project (new or opened) replaces the current one: what the user
+  // set for the graphs of the old one goes with it.
+  virtual void ProjectChanged() {}
   virtual bool GraphHasData(TGraph graph) const = 0;
   virtual void ShowGraph(TGraph graph) = 0;
   virtual void ShowSoilProfile() = 0;

@@ -37,7 +37,23 @@ struct TImportResult {
   int RowsFilled = 0;
   // Entry error of a value, empty when every value was accepted.
   std::string Error;
+  // Lines that hold text but not one number per column, up to the line
+  // where the reading ended (a faulty entry, or the first row the table had
+  // no room for); blank lines are not counted.  Line numbers count from 1.
+  int LinesSkipped = 0;
+  int FirstSkippedLine = 0;
+  // When the table could take no further row while lines of numbers were
+  // left: the number of rows it holds at most, the line of the first row
+  // left out and how many rows were left out.  All 0 otherwise.
+  int RowLimit = 0;
+  int StoppedAtLine = 0;
+  int RowsNotRead = 0;
 };
+
+// What the user is told after values were read into a table: the rows read,
+// the lines skipped as unreadable (with the first one's number) and where the
+// table's row limit stopped the reading.  One sentence a line.
+std::string ImportSummary(const TImportResult& result);
 
 // Fills table rows 0, 1, ... from the lines that hold one number per visible
 // column, each number entered as text as if typed (so it is checked like a

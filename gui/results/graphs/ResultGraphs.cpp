@@ -49,6 +49,31 @@ std::vector<TGraphPlot*> TResultGraphs::All() {
   return all;
 }
 
+void TResultGraphs::RestoreDesignedSettings() {
+  const TGraphPlot designed;
+  for (const TGraphRow& r : kGraphRows) {
+    TGraphPlot& g = Graph(r.Graph);
+    g.ShowLegend = true;
+    g.ShowLayers = designed.ShowLayers;
+    g.ShowWall = designed.ShowWall;
+    g.Markers = 1;
+    g.SizeFont = designed.SizeFont;
+    g.WidthLine = designed.WidthLine;
+    g.UserTitle = designed.UserTitle;
+    g.TitleOnTop = designed.TitleOnTop;
+    // The soil-layer list is named by the reader alone; the panels may carry
+    // names typed for the other project.
+    for (TCurveList list : {TCurveList::Panel1, TCurveList::Panel2, TCurveList::Panel3}) {
+      for (int i = 0; i < g.CurveCount(list); ++i) {
+        TLine& line = g.Curve(list, i);
+        line.Name.clear();
+        line.Shown = true;
+        line.Included = true;
+      }
+    }
+  }
+}
+
 TResultsSummary SummarizeRun(const TProgramData& project, const TResultGraphs& graphs,
                              const std::filesystem::path& reportPath) {
   return SummarizeRun(project, graphs.Values, reportPath);

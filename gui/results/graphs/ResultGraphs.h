@@ -49,6 +49,13 @@ class TResultGraphs {
   // Every graph, in the order of the graph rows (the Graphics menu's).
   std::vector<TGraphPlot*> All();
 
+  // Gives every graph back the settings the Plot menu changes (caption,
+  // legend, soil layers, wall, markers, font size, line width, legend texts
+  // and the curves shown or listed) as a new program has them.  The curves
+  // and their values stay.  Called when another project takes the program's
+  // place; a run of the same project keeps what the user chose.
+  void RestoreDesignedSettings();
+
   // Copies of the values read, for views that need them without the
   // padding of the graphs.
   TPlotValues Values;

@@ -216,7 +216,7 @@ TEST_F(EditorWindowTest, PastedLinesFillTheCurve) {
   QApplication::clipboard()->setText("-1 10\r\n0 0\r\n1 -10");
   form->PasteButton()->click();
   EXPECT_EQ(curve.RowCount(), 2);
-  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(messages, (QStringList{"3 rows were read.", "2 rows were read."}));
 }
 
 TEST_F(EditorWindowTest, AClipboardWithoutTextChangesNothing) {
@@ -233,7 +233,7 @@ TEST_F(EditorWindowTest, AClipboardWithoutTextChangesNothing) {
   messages.clear();
   QApplication::clipboard()->setText(QString(10 * 1024 * 1024, QLatin1Char('x')) + "\n");
   form->PasteButton()->click();
-  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(messages, QStringList{"No rows were read.\n1 line was skipped as unreadable: line 1."});
   EXPECT_EQ(curve.RowCount(), 2);
 }
 
@@ -255,8 +255,56 @@ TEST_F(EditorWindowTest, AFileFillsAtMostMaxRows) {
   form->ReadFileButton()->click();
   EXPECT_EQ(curve.RowCount(), 17);
   EXPECT_EQ(curve.Float(1, 16), -85);
-  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(messages, QStringList{"17 rows were read.\n1 line was skipped as unreadable: line 1.\n"
+                                  "The table holds at most 17 rows: the reading stopped at line 19, "
+                                  "and 13 more rows were not read."});
   EXPECT_TRUE(curve.IsChanged());
+}
+
+// A file far longer than the table, with notes among its numbers: the
+// table takes its first 17 rows as before, and the user is told how much
+// was read, what was passed over and where the row limit stopped it.
+TEST_F(EditorWindowTest, ReadingAFileTellsHowMuchWasReadSkippedAndLeftOut) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("long_curve.txt");
+  {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "Deflection  Resistance\n";        // line 1
+    text += "0 0\n";                                      // line 2
+    text += "\n";                                         // line 3, blank: not counted
+    text += "0.5 see the note below\n";                   // line 4
+    for (int i = 1; i <= 16; ++i) text += QByteArray::number(i) + "\t" + QByteArray::number(-5 * i) + "\n";
+    text += "note: the rest is from the test pit\n";      // line 21
+    for (int i = 17; i < 240000; ++i) text += QByteArray::number(i) + "," + QByteArray::number(-5 * i) + "\n";
+    f.write(text);
+  }
+  TGridTableChart& curve = *tables->PYCurve2;  // 2 to 17 rows
+  auto* form = dynamic_cast<TTableChartForm*>(Open(curve));
+  ASSERT_NE(form, nullptr);
+  form->FileName()->setText(name);
+  form->ReadFileButton()->click();
+  ASSERT_EQ(curve.RowCount(), 17);
+  EXPECT_EQ(curve.Float(0, 0), 0);
+  EXPECT_EQ(curve.Float(1, 0), 0);
+  EXPECT_EQ(curve.Float(0, 16), 16);
+  EXPECT_EQ(curve.Float(1, 16), -80);
+  EXPECT_EQ(messages, QStringList{"17 rows were read.\n"
+                                  "3 lines were skipped as unreadable, the first at line 1.\n"
+                                  "The table holds at most 17 rows: the reading stopped at line 22, "
+                                  "and 239983 more rows were not read."});
+}
+
+TEST_F(EditorWindowTest, PastingTellsHowManyRowsWereReadAndWhichLineWasSkipped) {
+  TGridTableChart& curve = *tables->PYCurve2;
+  auto* form = dynamic_cast<TTableChartForm*>(Open(curve));
+  ASSERT_NE(form, nullptr);
+  QApplication::clipboard()->setText("-1 10\r\n0 zero\r\n1 -10\r\n2 -15\r\n");
+  form->PasteButton()->click();
+  ASSERT_EQ(curve.RowCount(), 3);
+  EXPECT_EQ(curve.Float(0, 1), 1);
+  EXPECT_EQ(curve.Float(1, 2), -15);
+  EXPECT_EQ(messages, QStringList{"3 rows were read.\n1 line was skipped as unreadable: line 2."});
 }
 
 TEST_F(EditorWindowTest, AFileThatVanishedIsReportedAndNothingChanges) {

@@ -377,5 +377,87 @@ TEST_F(ProgramTest, OpeningReadsThePlotFileSilently) {
   }
 }
 
+// What the user set through the Plot menu belongs to the project: a run of
+// the same project keeps it, another project (opened or new) starts from the
+// settings a new program has.
+TEST_F(ProgramTest, GraphSettingsStayForARunAndGoWithTheProject) {
+  OpenAndRun(QStringLiteral("three_stages.rv5d"));
+  Trigger(C::CompDef);
+  ASSERT_NE(Active(), nullptr);
+  TPlotCommands* commands = PlotCommandsOf(Active()->widget());
+  ASSERT_NE(commands, nullptr);
+  TGraphPlot& def = results->Graphs().pltDef;
+  ASSERT_EQ(def.CurveCount(), 3);
+  def.UserTitle = "Wall of the first project";
+  def.TitleOnTop = true;
+  commands->TitleChanged();
+  commands->ShowLegendClick();
+  commands->ShowLayersClick();
+  commands->ShowWallClick();
+  commands->MarkersClick(0);
+  commands->FontSizeClick(14);
+  commands->LineWidthClick(3);
+  commands->ApplyActiveCurves({true, false, true});
+  def.Curve(TCurveList::Panel1, 2).Shown = false;
+  TGraphPlot& py = results->Graphs().pltPY;
+  ASSERT_GT(py.CurveCount(), 0);
+  py.Curve(TCurveList::Panel1, 0).Name = "Typed for the first project";
+
+  auto expectUserSettings = [&] {
+    EXPECT_EQ(def.UserTitle, "Wall of the first project");
+    EXPECT_TRUE(def.TitleOnTop);
+    EXPECT_FALSE(def.ShowLegend);
+    EXPECT_TRUE(def.ShowLayers);
+    EXPECT_TRUE(def.ShowWall);
+    EXPECT_EQ(def.Markers, 0);
+    EXPECT_EQ(def.SizeFont, 14);
+    EXPECT_EQ(def.WidthLine, 3);
+    EXPECT_FALSE(def.Curve(TCurveList::Panel1, 1).Included);
+    EXPECT_FALSE(def.Curve(TCurveList::Panel1, 2).Shown);
+    EXPECT_EQ(py.Curve(TCurveList::Panel1, 0).Name, "Typed for the first project");
+  };
+  auto expectDesignedSettings = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (TGraphPlot* g : results->Graphs().All()) {
+      SCOPED_TRACE(g->Caption);
+      EXPECT_EQ(g->UserTitle, "");
+      EXPECT_FALSE(g->TitleOnTop);
+      EXPECT_TRUE(g->ShowLegend);
+      EXPECT_FALSE(g->ShowLayers);
+      EXPECT_FALSE(g->ShowWall);
+      EXPECT_EQ(g->Markers, 1);
+      EXPECT_EQ(g->SizeFont, 10);
+      EXPECT_EQ(g->WidthLine, 1);
+      for (int i = 0; i < g->CurveCount(); ++i) {
+        EXPECT_TRUE(g->Curve(TCurveList::Panel1, i).Included) << i;
+        EXPECT_TRUE(g->Curve(TCurveList::Panel1, i).Shown) << i;
+      }
+    }
+    for (int i = 0; i < py.CurveCount(); ++i) EXPECT_EQ(py.Curve(TCurveList::Panel1, i).Name, "") << i;
+  };
+
+  {
+    SCOPED_TRACE("run again");
+    Trigger(C::CompRun);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(def.CurveCount(), 3);
+    expectUserSettings();
+  }
+
+  OpenAndRun(QStringLiteral("tieback.rv5d"));
+  QCoreApplication::processEvents();
+  expectDesignedSettings("another project opened");
+
+  // The same, set again and left by File New.
+  def.UserTitle = "Wall of the second project";
+  Trigger(C::CompDef);
+  ASSERT_NE(Active(), nullptr);
+  PlotCommandsOf(Active()->widget())->MarkersClick(0);
+  PlotCommandsOf(Active()->widget())->ShowLegendClick();
+  Trigger(C::FileNew);
+  QCoreApplication::processEvents();
+  expectDesignedSettings("new project");
+}
+
 }  // namespace
 }  // namespace ramvex::testing

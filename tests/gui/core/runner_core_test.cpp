@@ -11,33 +11,19 @@
 #include <string>
 
 #include "golden.h"
+#include "runner_tool.h"
 
 namespace ramvex {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-RunResult RunTool(const fs::path& folder, const std::string& args) {
-  const fs::path runner = fs::path(RAMVEX_BINARY_DIR) / "bin" / "ramvex-run";
-  const std::string command = "cd '" + folder.string() + "' && '" + runner.string() + "' " + args +
-                              " >out.txt 2>err.txt";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = test::readTextFile(folder / "out.txt");
-  r.err = test::readTextFile(folder / "err.txt");
-  return r;
-}
+using test::RunResult;
 
 TEST(RunnerCore, SummaryAndCsvFilesInEveryBuild) {
   test::ScratchDir scratch;
   fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "tieback.rv5d", scratch.path() / "tieback.rv5d");
-  const RunResult r = RunTool(scratch.path(), "--summary --csv tieback.rv5d");
+  const RunResult r = test::RunRunner(scratch.path(), "--summary --csv tieback.rv5d");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Max moment"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Force per tieback"), std::string::npos) << r.out;
@@ -49,7 +35,7 @@ TEST(RunnerCore, SummaryAndCsvFilesInEveryBuild) {
 TEST(RunnerCore, PdfOnlyWithTheReport) {
   test::ScratchDir scratch;
   fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "cantilever.rv5d", scratch.path() / "cantilever.rv5d");
-  const RunResult r = RunTool(scratch.path(), "--pdf report.pdf cantilever.rv5d");
+  const RunResult r = test::RunRunner(scratch.path(), "--pdf report.pdf cantilever.rv5d");
   if (RAMVEX_RUNNER_PDF) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(scratch.path() / "report.pdf"));

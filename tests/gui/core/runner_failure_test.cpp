@@ -12,30 +12,14 @@
 #include <string>
 
 #include "golden.h"
+#include "runner_tool.h"
 
 namespace ramvex {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs the runner in `folder`; `environment` is put before the command
-// (for example "TMPDIR=/x").
-RunResult RunTool(const fs::path& folder, const std::string& environment, const std::string& args) {
-  const fs::path runner = fs::path(RAMVEX_BINARY_DIR) / "bin" / "ramvex-run";
-  const std::string command = "cd '" + folder.string() + "' && " + environment + " '" + runner.string() + "' " +
-                              args + " >out.txt 2>err.txt";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  r.out = test::readTextFile(folder / "out.txt");
-  r.err = test::readTextFile(folder / "err.txt");
-  return r;
-}
+using test::RunResult;
 
 class RunnerFailure : public test::ScratchDirTest {
  protected:
@@ -61,7 +45,7 @@ TEST_F(RunnerFailure, AnUnusableTemporaryFolderIsNamedWithStatusFive) {
       {"a file", "TMPDIR='" + file + "'", file},
   };
   for (const TTempCase& c : cases) {
-    const RunResult r = RunTool(scratch_.path(), c.Environment, "cantilever.rv5d");
+    const RunResult r = test::RunRunner(scratch_.path(), "cantilever.rv5d", c.Environment);
     EXPECT_EQ(r.status, 5) << c.Name << ": " << r.err;
     EXPECT_NE(r.err.find("no working folder can be made"), std::string::npos) << c.Name << ": " << r.err;
     EXPECT_NE(r.err.find(c.Named), std::string::npos) << c.Name << ": " << r.err;
@@ -74,7 +58,7 @@ TEST_F(RunnerFailure, AnUnusableTemporaryFolderIsNamedWithStatusFive) {
 
 TEST_F(RunnerFailure, AFolderGivenAsTheDataFileIsSaid) {
   fs::create_directory(scratch_.path() / "walls.rv5d");
-  const RunResult r = RunTool(scratch_.path(), "", "walls.rv5d");
+  const RunResult r = test::RunRunner(scratch_.path(), "walls.rv5d");
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_NE(r.err.find("walls.rv5d is a folder, not a data file"), std::string::npos) << r.err;
 }
@@ -82,7 +66,7 @@ TEST_F(RunnerFailure, AFolderGivenAsTheDataFileIsSaid) {
 TEST_F(RunnerFailure, AnOutputFolderThatCannotBeMadeIsNamedWithStatusSeven) {
   // A folder inside a regular file stops root as well as anyone.
   const fs::path folder = scratch_.path() / "plain-file" / "out";
-  const RunResult r = RunTool(scratch_.path(), "", "-o '" + folder.string() + "' cantilever.rv5d");
+  const RunResult r = test::RunRunner(scratch_.path(), "-o '" + folder.string() + "' cantilever.rv5d");
   EXPECT_EQ(r.status, 7) << r.err;
   EXPECT_NE(r.err.find("cannot write the outputs into " + folder.string()), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Not a directory"), std::string::npos) << r.err;
@@ -95,7 +79,7 @@ TEST_F(RunnerFailure, AnOutputFolderThatCannotBeMadeIsNamedWithStatusSeven) {
 
 TEST_F(RunnerFailure, AnOutputThatIsAFolderIsNamed) {
   fs::create_directory(scratch_.path() / "cantilever.rv5p");
-  const RunResult r = RunTool(scratch_.path(), "", "cantilever.rv5d");
+  const RunResult r = test::RunRunner(scratch_.path(), "cantilever.rv5d");
   EXPECT_EQ(r.status, 7) << r.err;
   EXPECT_NE(r.err.find((scratch_.path() / "cantilever.rv5p").string() + ": it is a folder"), std::string::npos)
       << r.err;
@@ -103,7 +87,7 @@ TEST_F(RunnerFailure, AnOutputThatIsAFolderIsNamed) {
 
 TEST_F(RunnerFailure, AReportPdfOnAFullDiskIsAFailure) {
   if (!RAMVEX_RUNNER_PDF) GTEST_SKIP() << "a build without the calculation report";
-  const RunResult r = RunTool(scratch_.path(), "", "--pdf /dev/full cantilever.rv5d");
+  const RunResult r = test::RunRunner(scratch_.path(), "--pdf /dev/full cantilever.rv5d");
   EXPECT_EQ(r.status, 7) << r.err;
   EXPECT_NE(r.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("report PDF:"), std::string::npos) << r.out;
@@ -111,7 +95,7 @@ TEST_F(RunnerFailure, AReportPdfOnAFullDiskIsAFailure) {
 
 TEST_F(RunnerFailure, OutputsCutByTheFileSizeLimitAreAFailure) {
   // 2 blocks of 512 bytes: the report of the example is far longer.
-  const RunResult r = RunTool(scratch_.path(), "ulimit -f 2 &&", "-o out cantilever.rv5d");
+  const RunResult r = test::RunRunner(scratch_.path(), "-o out cantilever.rv5d", "ulimit -f 2 &&");
   EXPECT_EQ(r.status, 7) << r.err;
   EXPECT_NE(r.err.find((scratch_.path() / "out" / "cantilever.rv5o").string() + " is cut short"), std::string::npos)
       << r.err;
@@ -122,7 +106,8 @@ TEST_F(RunnerFailure, OutputsCutByTheFileSizeLimitAreAFailure) {
 TEST_F(RunnerFailure, AReportPdfCutByTheFileSizeLimitIsAFailureAndRemoved) {
   if (!RAMVEX_RUNNER_PDF) GTEST_SKIP() << "a build without the calculation report";
   // 60 blocks hold the engine's files but not the calculation report.
-  const RunResult r = RunTool(scratch_.path(), "ulimit -f 60 &&", "--pdf report.pdf -o out cantilever.rv5d");
+  const RunResult r = test::RunRunner(scratch_.path(), "--pdf report.pdf -o out cantilever.rv5d",
+                                       "ulimit -f 60 &&");
   EXPECT_EQ(r.status, 7) << r.err;
   EXPECT_NE(r.err.find("cannot write " + (scratch_.path() / "report.pdf").string() + ": File too large"),
             std::string::npos)

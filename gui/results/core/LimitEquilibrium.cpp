@@ -1,0 +1,594 @@
+#include "LimitEquilibrium.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <sstream>
+
+#include "ProgramData.h"
+#include "ProjectRecords.h"
+
+namespace ramvex {
+
+namespace {
+
+// The engine's degrees-to-radians divisor, so that the coefficients agree
+// with its report to the last digit.
+constexpr double kDegree = 57.2958;
+// The deepest toe searched for, in wall heights below the excavation level.
+constexpr double kSearchHeights = 50;
+// Gauss-Legendre points and weights on [-1, 1], exact for the quadratic
+// integrands of linear pressures times linear arms.
+constexpr double kGauss = 0.7745966692414834;
+constexpr double kGaussW[3] = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
+
+double Positive(double v) { return v > 0 ? v : 0; }
+
+// The six values of a layer's top row as the data file holds them.
+std::vector<double> FileValues(const TGridTable& soil, int row, int units, bool longTerm) {
+  std::string text;
+  const TRecordContext c{units, {}, longTerm};
+  const int type = soil.Int(kLayerType, row);
+  WriteRow(text, SoilValuesRecord(type), soil.Nested(kLayerParameters, row), 0, c);
+  std::istringstream in(text);
+  std::vector<double> v;
+  double x = 0;
+  while (in >> x) v.push_back(x);
+  v.resize(6, 0.0);
+  return v;
+}
+
+}  // namespace
+
+double UnitWeightOfWater(int units) {
+  // Single-precision constants, as the engine holds them.
+  return units == kSIUnits ? static_cast<double>(9.81f) : static_cast<double>(0.036f);
+}
+
+TLEWall LEWallOf(const TProgramData& project, bool longTerm) {
+  TLEWall w;
+  w.Units = project.UnitSystem == kSIUnits ? kSIUnits : kEnglishUnits;
+  w.UnitWeightWater = UnitWeightOfWater(w.Units);
+  const bool english = w.Units == kEnglishUnits;
+  const TProjectTables& t = project.Tables();
+  const TGridTable& soil = longTerm ? *t.LongSoil : *t.NewSoil;
+  for (int r = 0; r < soil.RowCount(); ++r) {
+    const std::vector<double> v = FileValues(soil, r, project.UnitSystem, longTerm);
+    TLELayer layer;
+    // Feet in the table, inches in the file.
+    layer.Bottom = static_cast<double>(soil.Float(kLayerBottom, r)) * (english ? 12.0 : 1.0);
+    layer.UnitWeight = v[0];
+    layer.Cohesion = v[1];
+    layer.Friction = v[2];
+    const int type = soil.Int(kLayerType, r);
+    layer.Coefficient = type == kStrongRock || type == kWeakRock ? 0 : v[5];
+    w.Layers.push_back(layer);
+  }
+  w.Excavation = static_cast<double>(project.FreeHeight);
+  w.Length = static_cast<double>(project.IncrementCount * project.IncrementLength);
+  w.WaterBackfill = static_cast<double>(project.WaterDepthBackfill);
+  w.WaterExcavation = static_cast<double>(project.WaterDepthExcavation);
+  w.Surcharge = static_cast<double>(project.SurfacePressure);
+  w.BackfillSlope = static_cast<double>(project.BackfillSlope);
+  w.ActiveFactor = static_cast<double>(project.ActivePressureFactor);
+  if (project.ApplyTiebacks) {
+    const TGridTable& ties = *t.TiebackTable1;
+    std::vector<double> depths;
+    for (int r = 0; r < ties.RowCount(); ++r) {
+      // Tieback depths are in feet in the file of a US project.
+      depths.push_back(static_cast<double>(ties.Float(kTiebackDepth, r)) * (english ? 12.0 : 1.0));
+    }
+    std::sort(depths.begin(), depths.end());
+    // Rows at one depth are one anchor level.
+    for (double d : depths) {
+      if (w.Anchors.empty() || d - w.Anchors.back() > 1e-6 * std::max(1.0, d)) w.Anchors.push_back(d);
+    }
+  }
+  bool concentrated = false;
+  if (project.ApplySurcharge) {
+    const TGridTable& s = *t.SurchargeTable;
+    for (int r = 0; r < s.RowCount(); ++r) concentrated |= s.Float(kSurchargeLoad, r) != 0;
+  }
+  for (int i = 1; i <= 3; ++i) concentrated |= project.LegacySurcharge[static_cast<size_t>(i)] != 0;
+  if (concentrated) {
+    w.Notes.push_back("Point, line and strip surcharges are left out of the limit-equilibrium pressures; "
+                      "only the uniform surface pressure is included.");
+  }
+  if (w.Layers.empty()) w.Notes.push_back("The project has no soil layers.");
+  return w;
+}
+
+// ---------------------------------------------------------------- pressures
+
+TLEPressures::TLEPressures(const TLEWall& wall) : wall_(wall) {
+  const double beta = std::fabs(wall_.BackfillSlope);
+  for (const TLELayer& l : wall_.Layers) {
+    double sqrtKa = std::tan((45.0 - l.Friction / 2) / kDegree);
+    double ka = sqrtKa * sqrtKa;
+    if (beta > 0 && beta < l.Friction) {
+      const double cb = std::cos(beta / kDegree), cf = std::cos(l.Friction / kDegree);
+      const double d = std::sqrt(cb * cb - cf * cf);
+      ka = cb * (cb - d) / (cb + d);
+      sqrtKa = std::sqrt(ka);
+    }
+    const double sqrtKp = std::tan((45.0 + l.Friction / 2) / kDegree);
+    if (l.Coefficient > 1.0e-7) {
+      ka = l.Coefficient;
+      sqrtKa = 0;
+    }
+    ka_.push_back(ka);
+    sqrtKa_.push_back(sqrtKa);
+    kp_.push_back(sqrtKp * sqrtKp);
+  }
+}
+
+double TLEPressures::Ka(int i) const { return ka_.at(static_cast<size_t>(i)); }
+double TLEPressures::Kp(int i) const { return kp_.at(static_cast<size_t>(i)); }
+
+int TLEPressures::LayerAt(double z) const {
+  const int n = static_cast<int>(wall_.Layers.size());
+  for (int i = 0; i < n; ++i) {
+    if (z <= wall_.Layers[static_cast<size_t>(i)].Bottom) return i;
+  }
+  return n - 1;
+}
+
+double TLEPressures::VerticalStress(double z) const {
+  double s = wall_.Surcharge, top = 0;
+  for (const TLELayer& l : wall_.Layers) {
+    const bool last = &l == &wall_.Layers.back();
+    const double bottom = last ? std::max(l.Bottom, z) : l.Bottom;
+    if (z <= bottom) return s + (z - top) * l.UnitWeight;
+    s += (bottom - top) * l.UnitWeight;
+    top = bottom;
+  }
+  return s;
+}
+
+double TLEPressures::VerticalStressExcavation(double z) const {
+  const double h = wall_.Excavation;
+  // Water standing in the excavation above its level weighs on it.
+  const double standing = wall_.UnitWeightWater * Positive(h - wall_.WaterExcavation);
+  return standing + VerticalStress(z) - VerticalStress(h);
+}
+
+double TLEPressures::WaterBackfill(double z) const {
+  return wall_.UnitWeightWater * Positive(z - wall_.WaterBackfill);
+}
+
+double TLEPressures::WaterExcavation(double z) const {
+  return wall_.UnitWeightWater * Positive(z - wall_.WaterExcavation);
+}
+
+double TLEPressures::UnclampedActive(int layer, double z) const {
+  if (layer < 0) return 0;
+  const size_t i = static_cast<size_t>(layer);
+  const double effective = VerticalStress(z) - WaterBackfill(z);
+  return wall_.ActiveFactor * (ka_[i] * effective - 2 * wall_.Layers[i].Cohesion * sqrtKa_[i]);
+}
+
+double TLEPressures::ActiveSoil(double z) const { return Positive(UnclampedActive(LayerAt(z), z)); }
+
+double TLEPressures::PassiveSoil(double z) const {
+  const int layer = LayerAt(z);
+  if (z <= wall_.Excavation || layer < 0) return 0;
+  const size_t i = static_cast<size_t>(layer);
+  const double effective = VerticalStressExcavation(z) - WaterExcavation(z);
+  return kp_[i] * Positive(effective) + 2 * wall_.Layers[i].Cohesion * std::sqrt(kp_[i]);
+}
+
+double TLEPressures::Net(double z, double fp) const {
+  return ActiveSoil(z) + NetWater(z) - PassiveSoil(z) / fp;
+}
+
+std::vector<double> TLEPressures::Breaks(double from, double to) const {
+  std::vector<double> b{from, to, wall_.Excavation, wall_.WaterBackfill, wall_.WaterExcavation};
+  for (const TLELayer& l : wall_.Layers) b.push_back(l.Bottom);
+  std::erase_if(b, [&](double z) { return z < from || z > to; });
+  std::sort(b.begin(), b.end());
+  b.erase(std::unique(b.begin(), b.end()), b.end());
+  // Where the active pressure leaves zero: it is linear between the breaks,
+  // so two values inside a segment find the crossing.
+  std::vector<double> kinks;
+  for (size_t k = 0; k + 1 < b.size(); ++k) {
+    const double a = b[k], c = b[k + 1];
+    if (c - a <= 0) continue;
+    const double z1 = a + 0.25 * (c - a), z2 = a + 0.75 * (c - a);
+    const int layer = LayerAt(0.5 * (a + c));
+    const double f1 = UnclampedActive(layer, z1), f2 = UnclampedActive(layer, z2);
+    if (f1 == f2) continue;
+    const double z0 = z1 - f1 * (z2 - z1) / (f2 - f1);
+    if (z0 > a && z0 < c) kinks.push_back(z0);
+  }
+  b.insert(b.end(), kinks.begin(), kinks.end());
+  std::sort(b.begin(), b.end());
+  return b;
+}
+
+double TLEPressures::Integral(double from, double to, double fp, double a, double b) const {
+  if (to <= from) return 0;
+  const std::vector<double> br = Breaks(from, to);
+  double sum = 0;
+  for (size_t k = 0; k + 1 < br.size(); ++k) {
+    const double m = 0.5 * (br[k] + br[k + 1]), r = 0.5 * (br[k + 1] - br[k]);
+    for (int g = -1; g <= 1; ++g) {
+      const double z = m + g * kGauss * r;
+      sum += kGaussW[g + 1] * r * Net(z, fp) * (a + b * z);
+    }
+  }
+  return sum;
+}
+
+double TLEPressures::WaterIntegral(double from, double to, double a, double b) const {
+  if (to <= from) return 0;
+  const std::vector<double> br = Breaks(from, to);
+  double sum = 0;
+  for (size_t k = 0; k + 1 < br.size(); ++k) {
+    const double m = 0.5 * (br[k] + br[k + 1]), r = 0.5 * (br[k + 1] - br[k]);
+    for (int g = -1; g <= 1; ++g) {
+      const double z = m + g * kGauss * r;
+      sum += kGaussW[g + 1] * r * NetWater(z) * (a + b * z);
+    }
+  }
+  return sum;
+}
+
+// ---------------------------------------------------------------- methods
+
+namespace {
+
+// Moment of the net pressure down to depth toe about the toe (fixed earth
+// support) or about the anchor (free earth support), positive when it turns
+// the wall toward the excavation.
+double BalanceMoment(const TLEPressures& p, TLEMethod method, double fp, double anchor, double toe) {
+  if (method == TLEMethod::FixedEarth) return p.Integral(0, toe, fp, toe, -1);
+  return p.Integral(0, toe, fp, -anchor, 1);
+}
+
+// Bending moment at depth z (positive: tension on the excavation side)
+// with the anchor force t at depth `anchor` (t = 0 for a cantilever).
+double MomentAt(const TLEPressures& p, double fp, double t, double anchor, double z) {
+  return p.Integral(0, z, fp, z, -1) - (z > anchor ? t * (z - anchor) : 0);
+}
+
+// The largest bending moment down to the toe: sampled, then refined where
+// the shear is zero.
+std::pair<double, double> LargestMoment(const TLEPressures& p, double fp, double t, double anchor, double toe) {
+  constexpr int kSamples = 400;
+  double best = 0, bestZ = 0;
+  int bestK = 0;
+  for (int k = 0; k <= kSamples; ++k) {
+    const double z = toe * k / kSamples;
+    const double m = MomentAt(p, fp, t, anchor, z);
+    if (std::fabs(m) > std::fabs(best)) best = m, bestZ = z, bestK = k;
+  }
+  if (bestK == 0 || bestK == kSamples) return {best, bestZ};
+  // Shear is the derivative of the moment; bisect for its zero within the
+  // neighbouring samples.
+  auto shear = [&](double z) { return p.Integral(0, z, fp, 1, 0) - (z > anchor ? t : 0); };
+  double lo = toe * (bestK - 1) / kSamples, hi = toe * (bestK + 1) / kSamples;
+  double slo = shear(lo), shi = shear(hi);
+  if (slo * shi > 0) return {best, bestZ};
+  for (int i = 0; i < 100 && hi - lo > 1e-12 * toe; ++i) {
+    const double mid = 0.5 * (lo + hi), s = shear(mid);
+    if ((s > 0) == (slo > 0)) lo = mid, slo = s;
+    else hi = mid;
+  }
+  const double z = 0.5 * (lo + hi), m = MomentAt(p, fp, t, anchor, z);
+  return std::fabs(m) >= std::fabs(best) ? std::pair{m, z} : std::pair{best, bestZ};
+}
+
+std::string Format(double v) { return NumberText(v, 4); }
+
+}  // namespace
+
+std::optional<double> BalanceDepth(const TLEPressures& p, TLEMethod method, double fp, double anchor) {
+  const TLEWall& w = p.Wall();
+  const double h = w.Excavation;
+  if (w.Layers.empty() || !(h > 0) || !(fp > 0)) return std::nullopt;
+  auto f = [&](double d) { return BalanceMoment(p, method, fp, anchor, h + d); };
+  // The driving moment grows until the passive pressure overtakes it; the
+  // first depth at which the moment turns is the balance.
+  if (f(0) <= 0) return 0.0;
+  const double limit = kSearchHeights * std::max(h, w.Length - h);
+  constexpr int kSteps = 2000;
+  double lo = 0;
+  for (int k = 1; k <= kSteps; ++k) {
+    const double hi = limit * k / kSteps;
+    if (f(hi) <= 0) {
+      double a = lo, b = hi;
+      for (int i = 0; i < 200 && b - a > 1e-13 * b; ++i) {
+        const double mid = 0.5 * (a + b);
+        if (f(mid) > 0) a = mid;
+        else b = mid;
+      }
+      return 0.5 * (a + b);
+    }
+    lo = hi;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> RequiredEmbedment(const TLEPressures& p, TLEMethod method, TLEFactorOn on, double factor,
+                                        double increase, double anchor) {
+  const std::optional<double> d = BalanceDepth(p, method, on == TLEFactorOn::Passive ? factor : 1.0, anchor);
+  if (!d) return std::nullopt;
+  const double scale = method == TLEMethod::FixedEarth ? 1 + increase : 1.0;
+  return *d * scale * (on == TLEFactorOn::Embedment ? factor : 1.0);
+}
+
+namespace {
+
+// The factor at which the required embedment is the provided one.
+void FindAchievedFactor(const TLEPressures& p, TLEResult& r) {
+  const TLEOptions& o = r.Options;
+  const double provided = r.ProvidedEmbedment;
+  auto required = [&](double f) { return RequiredEmbedment(p, r.Method, o.FactorOn, f, o.FixedEarthIncrease, r.Anchor); };
+  const std::optional<double> atOne = required(1.0);
+  // A provided embedment that is the required one at a factor of 1 to the
+  // last digits achieves 1.
+  if (!atOne || *atOne > provided * (1 + 1e-9)) {
+    r.AchievedMessage = "The embedment provided (" + Format(provided) +
+                        ") is less than the embedment required at a factor of safety of 1: the wall cannot stand "
+                        "at any factor of 1 or more.  Lengthen the wall.";
+    return;
+  }
+  // The required embedment grows with the factor: double the upper end of
+  // the bracket until it passes the provided one.
+  constexpr double kLargest = 1000;
+  double lo = 1, hi = 2;
+  for (;;) {
+    const std::optional<double> d = required(hi);
+    if (!d || *d > provided) break;
+    lo = hi;
+    hi *= 2;
+    if (hi > kLargest) {
+      r.AchievedMessage = "The factor of safety is above " + Format(kLargest) + ".";
+      return;
+    }
+  }
+  for (int i = 0; i < 100 && hi - lo > 1e-12 * hi; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    const std::optional<double> d = required(mid);
+    if (d && *d <= provided) lo = mid;
+    else hi = mid;
+  }
+  r.AchievedFactor = 0.5 * (lo + hi);
+}
+
+}  // namespace
+
+TLEResult AnalyseEmbedment(const TLEWall& wall, const TLEOptions& options) {
+  TLEResult r;
+  r.Options = options;
+  r.Excavation = wall.Excavation;
+  r.ProvidedEmbedment = wall.Length - wall.Excavation;
+  r.Notes = wall.Notes;
+  if (wall.Layers.empty()) {
+    r.Message = "No soil layers: enter the soil layers to compute the embedment by limit equilibrium.";
+    return r;
+  }
+  if (!(wall.Excavation > 0)) {
+    r.Message = "The excavation level is at the top of the wall: there is nothing to retain.";
+    return r;
+  }
+  if (!(options.Factor >= 1)) {
+    r.Message = "The factor of safety must be 1 or more.";
+    return r;
+  }
+  if (wall.Anchors.size() > 1) {
+    r.Message = "Free earth support applies to one anchor level; the wall has " +
+                std::to_string(wall.Anchors.size()) + ".  No limit-equilibrium result.";
+    return r;
+  }
+  r.Method = wall.Anchors.empty() ? TLEMethod::FixedEarth : TLEMethod::FreeEarth;
+  if (r.Method == TLEMethod::FreeEarth) {
+    r.Anchor = wall.Anchors.front();
+    if (r.Anchor >= wall.Excavation) {
+      r.Message = "The anchor is at or below the excavation level: free earth support does not apply.";
+      return r;
+    }
+  }
+  const TLEPressures p(wall);
+  const double fp = options.FactorOn == TLEFactorOn::Passive ? options.Factor : 1.0;
+  const std::optional<double> d = BalanceDepth(p, r.Method, fp, r.Anchor);
+  if (!d) {
+    r.Message = "The moments do not balance at any embedment: the passive resistance cannot hold the wall.";
+    return r;
+  }
+  r.Valid = true;
+  r.BalanceDepth = *d;
+  r.RequiredEmbedment = *RequiredEmbedment(p, r.Method, options.FactorOn, options.Factor,
+                                           options.FixedEarthIncrease, r.Anchor);
+  const double toe = wall.Excavation + *d;
+  const double force = p.Integral(0, toe, fp, 1, 0);
+  if (r.Method == TLEMethod::FreeEarth) {
+    r.AnchorForce = force;
+    if (force < 0) r.Message = "The net pressure pushes the wall into the retained side: the anchor is not needed.";
+  } else {
+    r.ToeReaction = -force;
+  }
+  const auto [m, z] = LargestMoment(p, fp, r.AnchorForce, r.Anchor, toe);
+  r.MaxMoment = m;
+  r.MaxMomentDepth = z;
+  FindAchievedFactor(p, r);
+  return r;
+}
+
+TNetWater NetWaterBelowExcavation(const TLEWall& wall) {
+  TNetWater n;
+  const double h = wall.Excavation;
+  if (!(wall.WaterBackfill < h && wall.WaterExcavation > wall.WaterBackfill)) return n;
+  n.Applies = true;
+  n.HeadDifference = std::min(wall.WaterExcavation, wall.Length) - wall.WaterBackfill;
+  const TLEPressures p(wall);
+  n.Thrust = p.WaterIntegral(h, wall.Length, 1, 0);
+  n.Moment = p.WaterIntegral(h, wall.Length, -h, 1);
+  return n;
+}
+
+// ---------------------------------------------------------------- the p-y run
+
+namespace {
+
+double PAt(const TPYCurve& c, double y) {
+  const std::vector<TPYPoint>& pts = c.Points;
+  if (pts.empty()) return 0;
+  if (y <= pts.front().Y) return static_cast<double>(pts.front().P);
+  for (size_t k = 1; k < pts.size(); ++k) {
+    const double y0 = static_cast<double>(pts[k - 1].Y), y1 = static_cast<double>(pts[k].Y);
+    if (y <= y1) {
+      const double p0 = static_cast<double>(pts[k - 1].P), p1 = static_cast<double>(pts[k].P);
+      return y1 > y0 ? p0 + (p1 - p0) * (y - y0) / (y1 - y0) : p1;
+    }
+  }
+  return static_cast<double>(pts.back().P);
+}
+
+double DeflectionAt(const std::vector<TPlotNode>& nodes, double z) {
+  if (nodes.empty()) return 0;
+  if (z <= nodes.front().Depth) return static_cast<double>(nodes.front().Deflection);
+  for (size_t k = 1; k < nodes.size(); ++k) {
+    const double z0 = static_cast<double>(nodes[k - 1].Depth), z1 = static_cast<double>(nodes[k].Depth);
+    if (z <= z1) {
+      const double y0 = static_cast<double>(nodes[k - 1].Deflection), y1 = static_cast<double>(nodes[k].Deflection);
+      return z1 > z0 ? y0 + (y1 - y0) * (z - z0) / (z1 - z0) : y1;
+    }
+  }
+  return static_cast<double>(nodes.back().Deflection);
+}
+
+}  // namespace
+
+TCurveResistance CurveResistance(const TPYCurve& curve, double y) {
+  // The curve's p at zero deflection is the earth pressure the curve
+  // carries; the resistance is measured from it, against the movement.
+  const double p0 = PAt(curve, 0);
+  const double side = y >= 0 ? 1 : -1;
+  TCurveResistance r;
+  r.P = side * (p0 - PAt(curve, y));
+  for (const TPYPoint& pt : curve.Points) {
+    if (static_cast<double>(pt.Y) * side >= 0) r.Pu = std::max(r.Pu, side * (p0 - static_cast<double>(pt.P)));
+  }
+  return r;
+}
+
+std::vector<TMobilisedResistance> MobilisedResistance(const TPlotFile& plot, bool labelsAreDepths,
+                                                      const std::vector<double>& excavation) {
+  std::vector<TMobilisedResistance> out;
+  for (const TPlotBlock& b : plot.Blocks) {
+    if (!b.Complete()) continue;
+    const size_t index = out.size();
+    const double h = excavation.empty() ? 0 : excavation[std::min(index, excavation.size() - 1)];
+    TMobilisedResistance m;
+    const double spacing =
+        b.Nodes.size() >= 2 ? static_cast<double>(b.Nodes[1].Depth - b.Nodes[0].Depth) : 0.0;
+    for (const TPYCurve& c : b.PYCurves) {
+      const double depth = labelsAreDepths ? static_cast<double>(c.Label) : static_cast<double>(c.Label) * spacing;
+      // A curve below the toe acts on no node.
+      if (depth <= h || b.Nodes.empty() || depth > static_cast<double>(b.Nodes.back().Depth)) continue;
+      const TCurveResistance r = CurveResistance(c, DeflectionAt(b.Nodes, depth));
+      if (!(r.Pu > 0)) continue;
+      ++m.Curves;
+      m.SumP += r.P;
+      m.SumPu += r.Pu;
+      const double ratio = r.P / r.Pu;
+      if (m.Curves == 1 || ratio > m.MaxRatio) m.MaxRatio = ratio, m.MaxRatioDepth = depth;
+    }
+    if (m.SumPu > 0) m.Ratio = m.SumP / m.SumPu;
+    out.push_back(m);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- text
+
+namespace {
+
+struct TDisplay {
+  double Depth, Force;  // data-file value times this
+  std::string DepthLabel, ForceLabel, MomentLabel;
+};
+
+TDisplay DisplayOf(int units) {
+  // A force per inch of wall is twelve times as much per foot; a moment per
+  // inch of wall in pound-inches is the same number in foot-pounds per foot.
+  if (units == kSIUnits) return {1, 1, "m", "kN/m", "kN-m/m"};
+  return {1.0 / 12, 12, "ft", "lbs/ft", "ft-lbs/ft"};
+}
+
+std::string FactorName(const TLEOptions& o) {
+  return o.FactorOn == TLEFactorOn::Passive ? "on the passive resistance" : "on the embedment";
+}
+
+}  // namespace
+
+TTextTable EmbedmentTable(const TEmbedmentReport& report) {
+  const TDisplay u = DisplayOf(report.Units);
+  const TLEResult& r = report.Result;
+  TTextTable t;
+  t.Heading = {"Limit equilibrium", "Value"};
+  t.Units = {"", ""};
+  auto row = [&](const std::string& what, const std::string& value, const std::string& unit) {
+    t.Rows.push_back({what, unit.empty() ? value : value + " " + unit});
+  };
+  row("Method", r.Method == TLEMethod::FixedEarth ? "fixed earth support" : "free earth support", "");
+  row("Factor of safety " + FactorName(r.Options), Format(r.Options.Factor), "");
+  if (!r.Valid) return t;
+  if (r.Method == TLEMethod::FreeEarth) row("Anchor depth", Format(r.Anchor * u.Depth), u.DepthLabel);
+  row("Depth of moment balance below excavation", Format(r.BalanceDepth * u.Depth), u.DepthLabel);
+  if (r.Method == TLEMethod::FixedEarth) {
+    row("Increase for the reaction below the point of rotation",
+        Format(100 * r.Options.FixedEarthIncrease) + " %", "");
+  }
+  row("Required embedment", Format(r.RequiredEmbedment * u.Depth), u.DepthLabel);
+  row("Embedment provided", Format(r.ProvidedEmbedment * u.Depth), u.DepthLabel);
+  row("Factor of safety achieved", r.AchievedFactor ? Format(*r.AchievedFactor) : "none", "");
+  if (r.Method == TLEMethod::FreeEarth) row("Anchor force", Format(r.AnchorForce * u.Force), u.ForceLabel);
+  else row("Reaction at the toe", Format(r.ToeReaction * u.Force), u.ForceLabel);
+  row("Largest moment", Format(r.MaxMoment * u.Force * u.Depth), u.MomentLabel);
+  row("Depth of the largest moment", Format(r.MaxMomentDepth * u.Depth), u.DepthLabel);
+  return t;
+}
+
+TTextTable MobilisedTable(const TEmbedmentReport& report) {
+  const TDisplay u = DisplayOf(report.Units);
+  TTextTable t;
+  t.Heading = {"Problem", "Curves", "Sum p / Sum pu", "Largest p/pu", "at depth"};
+  t.Units = {"", "", "", "", u.DepthLabel};
+  for (size_t k = 0; k < report.Mobilised.size(); ++k) {
+    const TMobilisedResistance& m = report.Mobilised[k];
+    const std::string name = k < report.ProblemNames.size() ? report.ProblemNames[k] : std::to_string(k + 1);
+    if (m.Curves == 0) {
+      t.Rows.push_back({name, "0", "-", "-", "-"});
+      continue;
+    }
+    t.Rows.push_back({name, std::to_string(m.Curves), Format(m.Ratio), Format(m.MaxRatio),
+                      Format(m.MaxRatioDepth * u.Depth)});
+  }
+  return t;
+}
+
+void WriteEmbedment(std::ostream& out, const TEmbedmentReport& report) {
+  const TDisplay u = DisplayOf(report.Units);
+  const TLEResult& r = report.Result;
+  out << "Embedment safety by limit equilibrium\n";
+  WriteTextTable(out, EmbedmentTable(report));
+  if (!r.Message.empty()) out << r.Message << "\n";
+  if (r.Valid && !r.AchievedFactor) out << r.AchievedMessage << "\n";
+  for (const std::string& n : r.Notes) out << n << "\n";
+  const TNetWater& w = report.Water;
+  if (w.Applies) {
+    out << "Net water pressure below the excavation level, left out of the p-y analysis: head difference "
+        << Format(w.HeadDifference * u.Depth) << " " << u.DepthLabel << ", thrust " << Format(w.Thrust * u.Force)
+        << " " << u.ForceLabel << ", moment about the excavation level " << Format(w.Moment * u.Force * u.Depth)
+        << " " << u.MomentLabel << ".\n";
+  }
+  if (!report.Mobilised.empty()) {
+    out << "\nMobilised soil resistance below the excavation (p-y run)\n";
+    WriteTextTable(out, MobilisedTable(report));
+  }
+}
+
+}  // namespace ramvex

@@ -1,0 +1,422 @@
+// The limit-equilibrium companion: its pressures against hand integrals,
+// the embedment of homogeneous walls against their closed-form equations,
+// the achieved factor of safety against the chosen one, and the mobilised
+// resistance of a golden plot file against a hand reading of one curve.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LimitEquilibrium.h"
+#include "PlotFile.h"
+#include "ProgramData.h"
+#include "golden.h"
+
+namespace ramvex {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kExamples = fs::path(RAMVEX_SOURCE_DIR) / "examples";
+
+// A homogeneous wall in SI units: one layer down to far below the toe.
+TLEWall Homogeneous(double h, double length, double gamma, double phi, double c = 0) {
+  TLEWall w;
+  w.Units = kSIUnits;
+  w.UnitWeightWater = UnitWeightOfWater(kSIUnits);
+  w.Layers = {{100 * h, gamma, phi, c, 0}};
+  w.Excavation = h;
+  w.Length = length;
+  return w;
+}
+
+// Root of f between lo and hi (f(lo), f(hi) of opposite signs) by
+// bisection: independent of the library's own search.
+double Root(const std::function<double(double)>& f, double lo, double hi) {
+  double flo = f(lo);
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi), fm = f(mid);
+    if ((fm > 0) == (flo > 0)) lo = mid, flo = fm;
+    else hi = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// Integral of g over [a, b] by the midpoint rule on n slices.
+double Midpoint(const std::function<double(double)>& g, double a, double b, int n = 200000) {
+  double s = 0;
+  const double dz = (b - a) / n;
+  for (int k = 0; k < n; ++k) s += g(a + (k + 0.5) * dz);
+  return s * dz;
+}
+
+TEST(LimitEquilibriumPressures, CoefficientsAreTheEnginesRankineValues) {
+  // Level ground: tan^2(45 -+ phi/2) with the engine's degree divisor.
+  TLEWall w = Homogeneous(5, 12, 18, 30);
+  const TLEPressures level(w);
+  EXPECT_NEAR(level.Ka(0), std::pow(std::tan(30.0 / 57.2958), 2), 1e-15);
+  EXPECT_NEAR(level.Kp(0), std::pow(std::tan(60.0 / 57.2958), 2), 1e-15);
+  EXPECT_NEAR(level.Kp(0), 2.99999, 1e-5);
+  // A backfill sloping at 20 degrees over phi 30: about 0.4142; Kp keeps
+  // its level-ground value.
+  w.BackfillSlope = -20;
+  const TLEPressures sloping(w);
+  EXPECT_NEAR(sloping.Ka(0), 0.4142, 5e-5);
+  EXPECT_NEAR(sloping.Kp(0), level.Kp(0), 1e-15);
+  // The optional coefficient replaces Ka and removes the cohesion term.
+  TLEWall clay = Homogeneous(5, 12, 18, 0, 20);
+  clay.Layers[0].Coefficient = 0.35;
+  const TLEPressures optional(clay);
+  EXPECT_DOUBLE_EQ(optional.Ka(0), 0.35);
+  EXPECT_NEAR(optional.ActiveSoil(2), 0.35 * 18 * 2, 1e-12);
+}
+
+TEST(LimitEquilibriumPressures, ClayTensionZoneCarriesNoActivePressure) {
+  // Ka = 1 with phi = 0: the active pressure gamma z - 2c is zero down to
+  // z0 = 2c / gamma, so its thrust to H is gamma (H - z0)^2 / 2.
+  const double gamma = 18, c = 15, h = 6;
+  const TLEWall w = Homogeneous(h, 15, gamma, 0, c);
+  const TLEPressures p(w);
+  // The engine's degree divisor leaves Ka a hair from 1.
+  const double ka = p.Ka(0);
+  EXPECT_NEAR(ka, 1, 1e-5);
+  const double z0 = 2 * c / (gamma * std::sqrt(ka));
+  EXPECT_NEAR(p.ActiveSoil(0.5 * z0), 0, 1e-12);
+  EXPECT_NEAR(p.Integral(0, h, 1, 1, 0), ka * gamma * (h - z0) * (h - z0) / 2, 1e-9);
+  // Its moment about the top: Ka gamma times the integral of (z - z0) z.
+  const double moment = ka * gamma * ((std::pow(h, 3) - std::pow(z0, 3)) / 3 - z0 * (h * h - z0 * z0) / 2);
+  EXPECT_NEAR(p.Integral(0, h, 1, 0, 1), moment, 1e-9);
+}
+
+TEST(LimitEquilibriumPressures, LayeredIntegralsAgreeWithAFineMidpointSum) {
+  // Sand over clay over sand, water tables on both sides, a surcharge, a
+  // cohesive layer with a tension zone: every break of the pressures lies
+  // inside the range.
+  TLEWall w;
+  w.Units = kSIUnits;
+  w.UnitWeightWater = UnitWeightOfWater(kSIUnits);
+  w.Layers = {{1.5, 17, 0, 25, 0}, {4.3, 18, 32, 0, 0}, {7.1, 19, 0, 40, 0}, {30, 20, 36, 5, 0}};
+  w.Excavation = 5.2;
+  w.Length = 14;
+  w.WaterBackfill = 2.4;
+  w.WaterExcavation = 6.3;
+  w.Surcharge = 12;
+  w.ActiveFactor = 1.1;
+  const TLEPressures p(w);
+  for (double fp : {1.0, 1.7}) {
+    for (auto [a, b] : {std::pair{1.0, 0.0}, std::pair{-3.0, 1.0}, std::pair{14.0, -1.0}}) {
+      const double exact = p.Integral(0, w.Length, fp, a, b);
+      // Slices of 0.1 mm: every break of the input falls on a slice edge.
+      const double fine = Midpoint([&](double z) { return p.Net(z, fp) * (a + b * z); }, 0, w.Length, 140000);
+      EXPECT_NEAR(exact, fine, 1e-6 * (1 + std::fabs(fine))) << fp << " " << a << " " << b;
+    }
+  }
+  // The passive side starts at the excavation level with the water
+  // table below it: Kp gamma (z - H) + 2c sqrt(Kp) in the clay.
+  EXPECT_NEAR(p.PassiveSoil(6.0), p.Kp(2) * 19 * 0.8 + 2 * 40 * std::sqrt(p.Kp(2)), 1e-9);
+  EXPECT_NEAR(p.Kp(2), 1, 1e-5);
+  EXPECT_EQ(p.PassiveSoil(5.0), 0);
+}
+
+TEST(LimitEquilibriumCantilever, DrySandEmbedmentSolvesTheClosedFormCubic) {
+  // Moments about the toe of the simplified diagram, dry homogeneous sand:
+  //   Ka (H + d)^3 = (Kp / F) d^3,
+  // i.e. the cubic (Kp/F - Ka) d^3 - 3 Ka H d^2 - 3 Ka H^2 d - Ka H^3 = 0.
+  for (double h : {3.0, 5.0, 8.5}) {
+    for (double phi : {28.0, 32.0, 38.0}) {
+      for (double f : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(std::to_string(h) + " " + std::to_string(phi) + " " + std::to_string(f));
+        const TLEWall w = Homogeneous(h, 3 * h, 18.5, phi);
+        const TLEPressures p(w);
+        const double ka = p.Ka(0), kpf = p.Kp(0) / f;
+        auto cubic = [&](double d) {
+          return (kpf - ka) * d * d * d - 3 * ka * h * d * d - 3 * ka * h * h * d - ka * h * h * h;
+        };
+        const double d = Root(cubic, 1e-9, 20 * h);
+        EXPECT_NEAR(d, h / (std::cbrt(kpf / ka) - 1), 1e-9 * d);
+        const auto balance = BalanceDepth(p, TLEMethod::FixedEarth, f);
+        ASSERT_TRUE(balance.has_value());
+        EXPECT_NEAR(*balance, d, 1e-8 * d);
+        const auto required = RequiredEmbedment(p, TLEMethod::FixedEarth, TLEFactorOn::Passive, f, 0.2);
+        EXPECT_NEAR(*required, 1.2 * d, 1e-8 * d);
+
+        // The largest moment where the shear is zero below the excavation:
+        // Ka (H + x)^2 = (Kp/F) x^2.
+        TLEWall built = w;
+        built.Length = h + 1.2 * d;
+        TLEOptions o;
+        o.Factor = f;
+        const TLEResult r = AnalyseEmbedment(built, o);
+        ASSERT_TRUE(r.Valid) << r.Message;
+        const double x = h / (std::sqrt(kpf / ka) - 1);
+        const double m = 18.5 * (ka * std::pow(h + x, 3) - kpf * std::pow(x, 3)) / 6;
+        EXPECT_NEAR(r.MaxMoment, m, 1e-7 * m);
+        EXPECT_NEAR(r.MaxMomentDepth, h + x, 1e-7 * h);
+        // The toe takes the net passive force of the diagram.
+        EXPECT_NEAR(r.ToeReaction, 18.5 * (kpf * d * d - ka * (h + d) * (h + d)) / 2, 1e-7 * m);
+      }
+    }
+  }
+}
+
+TEST(LimitEquilibriumAnchored, DrySandFreeEarthSupportSolvesTheMomentEquation) {
+  // Moments about the anchor at depth a, T = H + d:
+  //   Ka (T^3/3 - a T^2/2) = (Kp/F) (d^3/3 + (H - a) d^2/2);
+  // anchor force Ka T^2/2 - (Kp/F) d^2/2 (times gamma).
+  const double gamma = 17.5;
+  for (double a : {0.0, 1.2, 2.5}) {
+    for (double f : {1.0, 1.5, 2.0}) {
+      SCOPED_TRACE(std::to_string(a) + " " + std::to_string(f));
+      const double h = 8;
+      TLEWall w = Homogeneous(h, 12, gamma, 34);
+      w.Anchors = {a};
+      const TLEPressures p(w);
+      const double ka = p.Ka(0), kpf = p.Kp(0) / f;
+      auto moment = [&](double d) {
+        const double t = h + d;
+        return ka * (t * t * t / 3 - a * t * t / 2) - kpf * (d * d * d / 3 + (h - a) * d * d / 2);
+      };
+      const double d = Root(moment, 1e-9, 5 * h);
+      const auto balance = BalanceDepth(p, TLEMethod::FreeEarth, f, a);
+      ASSERT_TRUE(balance.has_value());
+      EXPECT_NEAR(*balance, d, 1e-8 * d);
+
+      w.Length = h + d;
+      TLEOptions o;
+      o.Factor = f;
+      const TLEResult r = AnalyseEmbedment(w, o);
+      ASSERT_TRUE(r.Valid) << r.Message;
+      EXPECT_EQ(r.Method, TLEMethod::FreeEarth);
+      EXPECT_NEAR(r.RequiredEmbedment, d, 1e-8 * d);
+      const double force = gamma * (ka * (h + d) * (h + d) - kpf * d * d) / 2;
+      EXPECT_NEAR(r.AnchorForce, force, 1e-7 * force);
+      // Zero shear above the excavation: Ka gamma z^2 / 2 = anchor force.
+      const double z = std::sqrt(2 * force / (ka * gamma));
+      ASSERT_LT(z, h);
+      const double m = ka * gamma * z * z * z / 6 - force * (z - a);
+      EXPECT_NEAR(r.MaxMoment, m, 1e-7 * std::fabs(m));
+      EXPECT_NEAR(r.MaxMomentDepth, z, 1e-6 * h);
+    }
+  }
+}
+
+// Walls of every kind the companion analyses.
+std::vector<TLEWall> Walls() {
+  std::vector<TLEWall> walls;
+  walls.push_back(Homogeneous(5, 12, 18, 30));
+  TLEWall anchored = Homogeneous(7, 12, 19, 33);
+  anchored.Anchors = {1.5};
+  walls.push_back(anchored);
+  TLEWall layered = Homogeneous(4.5, 12, 18, 30);
+  layered.Layers = {{2.0, 17, 0, 30, 0}, {6.0, 19, 31, 0, 0}, {40, 20, 35, 5, 0}};
+  layered.WaterBackfill = 1.0;
+  layered.WaterExcavation = 5.5;
+  layered.Surcharge = 10;
+  walls.push_back(layered);
+  layered.Anchors = {1.0};
+  walls.push_back(layered);
+  return walls;
+}
+
+TEST(LimitEquilibriumFactor, AchievedFactorIsTheChosenOneAtTheRequiredEmbedment) {
+  int cases = 0;
+  for (const TLEWall& base : Walls()) {
+    for (TLEFactorOn on : {TLEFactorOn::Passive, TLEFactorOn::Embedment}) {
+      for (double f : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(std::to_string(cases));
+        TLEOptions o;
+        o.FactorOn = on;
+        o.Factor = f;
+        const TLEResult design = AnalyseEmbedment(base, o);
+        ASSERT_TRUE(design.Valid) << design.Message;
+        TLEWall built = base;
+        built.Length = base.Excavation + design.RequiredEmbedment;
+        const TLEResult check = AnalyseEmbedment(built, o);
+        ASSERT_TRUE(check.AchievedFactor.has_value()) << check.AchievedMessage;
+        EXPECT_NEAR(*check.AchievedFactor, f, 1e-6 * f);
+        ++cases;
+      }
+    }
+  }
+  EXPECT_EQ(cases, 40);
+}
+
+TEST(LimitEquilibriumFactor, FactorGrowsWithTheEmbedment) {
+  for (const TLEWall& base : Walls()) {
+    TLEOptions o;
+    const TLEResult atOne = AnalyseEmbedment(base, TLEOptions{TLEFactorOn::Passive, 1.0});
+    ASSERT_TRUE(atOne.Valid);
+    double previous = 0;
+    for (double extra = 1.0; extra <= 2.5; extra += 0.125) {
+      TLEWall w = base;
+      w.Length = w.Excavation + extra * atOne.RequiredEmbedment;
+      const TLEResult r = AnalyseEmbedment(w, o);
+      ASSERT_TRUE(r.AchievedFactor.has_value()) << r.AchievedMessage;
+      EXPECT_GT(*r.AchievedFactor, previous) << extra;
+      previous = *r.AchievedFactor;
+    }
+  }
+}
+
+TEST(LimitEquilibriumFactor, AWallTooShortToStandSaysSo) {
+  TLEWall w = Homogeneous(5, 7, 18, 30);
+  const TLEResult r = AnalyseEmbedment(w);
+  ASSERT_TRUE(r.Valid);
+  EXPECT_FALSE(r.AchievedFactor.has_value());
+  EXPECT_NE(r.AchievedMessage.find("cannot stand at any factor of 1 or more"), std::string::npos);
+  EXPECT_NE(r.AchievedMessage.find("Lengthen the wall"), std::string::npos);
+}
+
+TEST(LimitEquilibriumFactor, MoreThanOneAnchorLevelHasNoResult) {
+  TLEWall w = Homogeneous(9, 15, 18, 30);
+  w.Anchors = {1.5, 4.5};
+  const TLEResult r = AnalyseEmbedment(w);
+  EXPECT_FALSE(r.Valid);
+  EXPECT_NE(r.Message.find("one anchor level; the wall has 2"), std::string::npos);
+  w.Anchors = {};
+  w.Layers.clear();
+  EXPECT_NE(AnalyseEmbedment(w).Message.find("No soil layers"), std::string::npos);
+}
+
+TEST(LimitEquilibriumWater, NetThrustBelowTheExcavationByHand) {
+  const double gw = UnitWeightOfWater(kSIUnits);
+  // Backfill water 2 m down, excavation-side water at the excavation level
+  // (5 m): the net pressure is gw * 3 constant over the 7 m below it.
+  TLEWall w = Homogeneous(5, 12, 18, 30);
+  w.WaterBackfill = 2;
+  w.WaterExcavation = 5;
+  TNetWater n = NetWaterBelowExcavation(w);
+  ASSERT_TRUE(n.Applies);
+  EXPECT_DOUBLE_EQ(n.HeadDifference, 3);
+  EXPECT_NEAR(n.Thrust, gw * 3 * 7, 1e-10);
+  EXPECT_NEAR(n.Moment, gw * 3 * 7 * 7 / 2, 1e-9);
+  // Excavation-side water 8 m down: a triangle from gw * 3 at 5 m to gw * 6
+  // at 8 m, then constant gw * 6 to the toe.
+  w.WaterExcavation = 8;
+  n = NetWaterBelowExcavation(w);
+  EXPECT_NEAR(n.Thrust, gw * ((3 + 6) / 2.0 * 3 + 6 * 4), 1e-10);
+  EXPECT_NEAR(n.Moment, gw * (3 * 9 / 2.0 + 3 * 9 / 3.0 + 6 * 4 * 5), 1e-9);
+  // No excavation-side water within the wall: gw (z - 2) from 5 to 12.
+  w.WaterExcavation = 1000;
+  n = NetWaterBelowExcavation(w);
+  EXPECT_NEAR(n.Thrust, gw * (10 * 10 - 3 * 3) / 2.0, 1e-9);
+  // Water tables level, or the backfill one below the excavation: nothing
+  // is left out.
+  w.WaterExcavation = 2;
+  EXPECT_FALSE(NetWaterBelowExcavation(w).Applies);
+  w.WaterBackfill = 6;
+  w.WaterExcavation = 8;
+  EXPECT_FALSE(NetWaterBelowExcavation(w).Applies);
+}
+
+TEST(LimitEquilibriumProject, TheExampleWallsAsTheDataFileHoldsThem) {
+  test::ScratchDir scratch;
+  fs::copy_file(kExamples / "sand_generated.rv5d", scratch.path() / "wall.rv5d");
+  auto tables = CreateProjectTables();
+  TProgramData project(*tables);
+  project.OpenProject(scratch.path() / "wall.rv5d");
+  // "4 600 / 0.0694 0 32 ...", free height 144 in, 60 increments of 6 in.
+  const TLEWall w = LEWallOf(project);
+  EXPECT_EQ(w.Units, kEnglishUnits);
+  ASSERT_EQ(w.Layers.size(), 1u);
+  EXPECT_NEAR(w.Layers[0].Bottom, 600, 1e-9);
+  EXPECT_NEAR(w.Layers[0].UnitWeight, 0.0694, 1e-9);
+  EXPECT_NEAR(w.Layers[0].Friction, 32, 1e-9);
+  EXPECT_EQ(w.Layers[0].Cohesion, 0);
+  EXPECT_NEAR(w.Excavation, 144, 1e-9);
+  EXPECT_NEAR(w.Length, 360, 1e-9);
+  EXPECT_NEAR(w.WaterBackfill, 1000, 1e-9);
+  EXPECT_TRUE(w.Anchors.empty());
+  EXPECT_NEAR(w.UnitWeightWater, 0.036, 1e-8);
+  // The engine's active pressure at the excavation level, as its plot file
+  // has it per inch of wall width times WA = 12 in (0.307E+01 at 12 in).
+  const TLEPressures p(w);
+  EXPECT_NEAR(p.ActiveSoil(12) * 12, 3.07, 0.005);
+
+  const TLEResult r = AnalyseEmbedment(w);
+  ASSERT_TRUE(r.Valid) << r.Message;
+  std::ostringstream text;
+  TEmbedmentReport report{w.Units, r, NetWaterBelowExcavation(w), {}, {}};
+  WriteEmbedment(text, report);
+  EXPECT_NE(text.str().find("fixed earth support"), std::string::npos);
+  EXPECT_NE(text.str().find("Embedment provided"), std::string::npos);
+  EXPECT_NE(text.str().find("18 ft"), std::string::npos) << text.str();
+}
+
+TEST(LimitEquilibriumProject, TiebacksBecomeAnchorLevelsInTheFilesUnits) {
+  test::ScratchDir scratch;
+  fs::copy_file(kExamples / "tieback.rv5d", scratch.path() / "wall.rv5d");
+  auto tables = CreateProjectTables();
+  TProgramData project(*tables);
+  project.OpenProject(scratch.path() / "wall.rv5d");
+  const TLEWall w = LEWallOf(project);
+  ASSERT_EQ(w.Anchors.size(), 1u);
+  // Feet in the file, inches in the model.
+  EXPECT_NEAR(w.Anchors[0], 12 * static_cast<double>(tables->TiebackTable1->Float(kTiebackDepth, 0)), 1e-9);
+}
+
+TEST(MobilisedResistance, OneCurveOfTheSandExampleByHand) {
+  const TPlotFile plot = LoadPlotFile(kExamples / "golden" / "sand_generated.rv5p");
+  ASSERT_TRUE(plot.Complete) << plot.Error;
+  const TPlotBlock& b = plot.Blocks.at(0);
+  const TPYCurve* curve = nullptr;
+  for (const TPYCurve& c : b.PYCurves) {
+    if (std::fabs(static_cast<double>(c.Label) - 201.0) < 1e-9) curve = &c;
+  }
+  ASSERT_NE(curve, nullptr);
+  // Nodes at 198 in (deflection 0.1611) and 204 in (0.1395): 0.1503 at
+  // 201 in.  The curve: p = 36.85 at y = 0; -75.87 at 0.1404 and -85.1 at
+  // 0.1603, so p = -75.87 - 9.23 * 0.0099 / 0.0199 = -80.4619 at 0.1503;
+  // its resistance 36.85 + 80.4619 = 117.3119 of the largest,
+  // 36.85 + 205.8 = 242.65 (y = 0.45 and 0.54).
+  const double y = (0.1611 + 0.1395) / 2;
+  const TCurveResistance r = CurveResistance(*curve, y);
+  EXPECT_NEAR(r.P, 36.85 + 75.87 + 9.23 * 0.0099 / 0.0199, 1e-9);
+  EXPECT_NEAR(r.Pu, 242.65, 1e-9);
+
+  const std::vector<TMobilisedResistance> m = MobilisedResistance(plot, true, {144.0});
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].Curves, static_cast<int>(b.PYCurves.size()) - 1);
+  EXPECT_GT(m[0].Ratio, 0);
+  EXPECT_LT(m[0].Ratio, 1);
+  EXPECT_GE(m[0].MaxRatio, r.P / r.Pu);
+  EXPECT_LE(m[0].MaxRatio, 1 + 1e-12);
+  // Every curve alone, summed by hand, gives the same ratio.
+  double sumP = 0, sumPu = 0;
+  for (const TPYCurve& c : b.PYCurves) {
+    const double z = static_cast<double>(c.Label);
+    double yz = 0;
+    bool onTheWall = false;
+    for (size_t k = 1; k < b.Nodes.size(); ++k) {
+      const double z0 = static_cast<double>(b.Nodes[k - 1].Depth), z1 = static_cast<double>(b.Nodes[k].Depth);
+      if (z >= z0 && z <= z1) {
+        const double y0 = static_cast<double>(b.Nodes[k - 1].Deflection);
+        const double y1 = static_cast<double>(b.Nodes[k].Deflection);
+        yz = y0 + (y1 - y0) * (z - z0) / (z1 - z0);
+        onTheWall = true;
+        break;
+      }
+    }
+    // The curve at 371.9 in lies below the toe (360 in).
+    if (!onTheWall) continue;
+    const TCurveResistance cr = CurveResistance(c, yz);
+    sumP += cr.P;
+    sumPu += cr.Pu;
+  }
+  EXPECT_NEAR(m[0].Ratio, sumP / sumPu, 1e-12);
+}
+
+TEST(MobilisedResistance, CurvesAtOrAboveTheExcavationDoNotCount) {
+  const TPlotFile plot = LoadPlotFile(kExamples / "golden" / "sand_generated.rv5p");
+  const auto below = MobilisedResistance(plot, true, {144.0});
+  const auto deeper = MobilisedResistance(plot, true, {201.0});
+  ASSERT_EQ(deeper.size(), 1u);
+  EXPECT_LT(deeper[0].Curves, below[0].Curves);
+  EXPECT_EQ(MobilisedResistance(plot, true, {1e9})[0].Curves, 0);
+}
+
+}  // namespace
+}  // namespace ramvex

@@ -153,6 +153,9 @@ struct TLEResult {
   std::string AchievedMessage;  // when there is none
   double AnchorForce = 0;       // free earth support, per unit width
   double ToeReaction = 0;       // fixed earth support: the net force the toe takes
+  // The bending moment of the largest magnitude, with the sign of the p-y
+  // results: positive where the retained side pushes the wall over like a
+  // cantilever, negative in the span between an anchor and the ground.
   double MaxMoment = 0;
   double MaxMomentDepth = 0;
   std::vector<std::string> Notes;

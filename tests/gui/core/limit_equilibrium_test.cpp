@@ -203,6 +203,76 @@ TEST(LimitEquilibriumAnchored, DrySandFreeEarthSupportSolvesTheMomentEquation) {
   }
 }
 
+TEST(LimitEquilibriumAnchored, TextbookAnchoredWallInSandBelowWater) {
+  // Data of the worked example of an anchored sheet pile wall penetrating
+  // sand: B. M. Das, Principles of Foundation Engineering, 8th ed. (Cengage,
+  // 2016), chapter 14, Example 14.7 (Example 9.4 of the 7th ed.): L1 =
+  // 3.05 m to the water table, L2 = 6.10 m below it to the dredge line,
+  // anchor l1 = 1.53 m below the top, phi = 30 deg, c = 0, gamma = 16,
+  // gamma_sat = 19.5 kN/m3, gamma_w = 9.81 kN/m3, free earth support with no
+  // factor on the passive resistance, water at the same level on both
+  // sides.  The book's own equations, step by step, at full precision (the
+  // book rounds L3 and L4 to 1.39 and 2.7 m on the way):
+  //   s1 = Ka gamma L1, s2 = Ka (gamma L1 + g' L2), L3 = s2 / (g' (Kp - Ka)),
+  //   P = s1 L1 / 2 + s1 L2 + (s2 - s1) L2 / 2 + s2 L3 / 2,
+  //   z' = P's height above the zero-pressure point E,
+  //   L4^3 + 1.5 L4^2 (l2 + L2 + L3) - 3 P ((L1 + L2 + L3) - (z' + l1)) / (g' (Kp - Ka)) = 0,
+  //   D = L3 + L4, F = P - g' (Kp - Ka) L4^2 / 2.
+  const double l1 = 3.05, l2 = 6.10, anchor = 1.53, gamma = 16, gsat = 19.5;
+  TLEWall w;
+  w.Units = kSIUnits;
+  w.UnitWeightWater = UnitWeightOfWater(kSIUnits);
+  w.Layers = {{l1, gamma, 30, 0, 0}, {100, gsat, 30, 0, 0}};
+  w.Excavation = l1 + l2;
+  w.WaterBackfill = l1;
+  w.WaterExcavation = l1;
+  w.Anchors = {anchor};
+  const TLEPressures p(w);
+  const double ka = p.Ka(0), kp = p.Kp(0), gw = w.UnitWeightWater, g1 = gsat - gw;
+  EXPECT_NEAR(ka, 1.0 / 3, 1e-5);
+  EXPECT_NEAR(kp, 3.0, 1e-4);
+  const double s1 = ka * gamma * l1, s2 = ka * (gamma * l1 + g1 * l2);
+  const double l3 = s2 / (g1 * (kp - ka));
+  // Forces of the diagram above E with their heights above E.
+  const double f[4] = {s1 * l1 / 2, s1 * l2, (s2 - s1) * l2 / 2, s2 * l3 / 2};
+  const double arm[4] = {l3 + l2 + l1 / 3, l3 + l2 / 2, l3 + l2 / 3, 2 * l3 / 3};
+  double force = 0, moment = 0;
+  for (int k = 0; k < 4; ++k) force += f[k], moment += f[k] * arm[k];
+  const double zbar = moment / force;
+  const double la = l1 - anchor;
+  const double c = 3 * force * ((l1 + l2 + l3) - (zbar + anchor)) / (g1 * (kp - ka));
+  const double l4 = Root([&](double x) { return x * x * x + 1.5 * x * x * (la + l2 + l3) - c; }, 0, 20);
+  // The book's rounded values.
+  EXPECT_NEAR(s1, 16.27, 0.005);
+  EXPECT_NEAR(s2, 35.97, 0.01);
+  EXPECT_NEAR(l3, 1.39, 0.005);
+  EXPECT_NEAR(force, 209.2, 0.1);
+  EXPECT_NEAR(l4, 2.7, 0.05);
+
+  w.Length = w.Excavation + 1.3 * (l3 + l4);
+  TLEOptions o;
+  o.Factor = 1;
+  const TLEResult r = AnalyseEmbedment(w, o);
+  ASSERT_TRUE(r.Valid) << r.Message;
+  EXPECT_EQ(r.Method, TLEMethod::FreeEarth);
+  EXPECT_NEAR(r.BalanceDepth, l3 + l4, 1e-8);
+  EXPECT_NEAR(r.AnchorForce, force - g1 * (kp - ka) * l4 * l4 / 2, 1e-7);
+  // Zero shear above the dredge line, below the water table:
+  //   s1 L1 / 2 + s1 x + Ka g' x^2 / 2 = F, x below L1.
+  const double anchorForce = r.AnchorForce;
+  const double x = Root([&](double d) { return s1 * l1 / 2 + s1 * d + ka * g1 * d * d / 2 - anchorForce; }, 0, l2);
+  const double mmax = s1 * l1 / 2 * (x + l1 / 3) + s1 * x * x / 2 + ka * g1 * x * x * x / 6 - anchorForce * (l1 + x - anchor);
+  EXPECT_NEAR(r.MaxMomentDepth, l1 + x, 1e-6);
+  EXPECT_NEAR(r.MaxMoment, mmax, 1e-6 * std::fabs(mmax));
+  EXPECT_NEAR(r.MaxMoment, -352.4, 0.05);
+  // With the book's depth factor 1.3 on the embedment the factor achieved
+  // on it is 1.3.
+  o.FactorOn = TLEFactorOn::Embedment;
+  const TLEResult e = AnalyseEmbedment(w, o);
+  ASSERT_TRUE(e.AchievedFactor.has_value());
+  EXPECT_NEAR(*e.AchievedFactor, 1.3, 1e-6);
+}
+
 // Walls of every kind the companion analyses.
 std::vector<TLEWall> Walls() {
   std::vector<TLEWall> walls;

@@ -1,6 +1,6 @@
 // Command-line runner: analyses one data file with the engine library.
 //
-//   ramvex-run [-o OUTPUT_FOLDER] [--summary] [--csv] [--pdf FILE] WALL.rv5d
+//   ramvex-run [-o OUTPUT_FOLDER] [--summary] [--csv] [--embedment] [--pdf FILE] WALL.rv5d
 //
 // The engine reads its run context from "names.dat" in the current
 // directory and leaves intermediate files there, so the runner works in a
@@ -43,11 +43,11 @@ enum TExit {
   kNoEngine = 4,
   kNoWorkFolder = 5,
   kEngineRefused = 6,
-  kOutputFailed = 7,  // a summary, CSV file or PDF asked for was not written
+  kOutputFailed = 7,  // a summary, CSV file, embedment check or PDF asked for was not written
 };
 
 const char kUsageText[] =
-    "usage: ramvex-run [-o OUTPUT_FOLDER] [--summary] [--csv] [--pdf FILE] DATA_FILE.rv5d\n";
+    "usage: ramvex-run [-o OUTPUT_FOLDER] [--summary] [--csv] [--embedment] [--pdf FILE] DATA_FILE.rv5d\n";
 
 const char kHelpText[] =
     "\n"
@@ -62,6 +62,12 @@ const char kHelpText[] =
     "  --csv             write NAME-results.csv (one row per node and problem:\n"
     "                    depth, deflection, slope, moment, shear, net reaction)\n"
     "                    and NAME-py.csv (the p-y curves) beside the outputs\n"
+    "  --embedment       print the embedment safety by limit equilibrium (fixed\n"
+    "                    earth support without anchors, free earth support with\n"
+    "                    one anchor level; factor of safety 1.5 on the passive\n"
+    "                    resistance): required embedment, factor achieved, anchor\n"
+    "                    force, largest moment, the net water thrust below the\n"
+    "                    excavation, and per problem the mobilised soil resistance\n"
     "  --pdf FILE        write the calculation report to FILE\n"
     "  --help            print this text and exit\n"
     "\n"
@@ -71,7 +77,7 @@ const char kHelpText[] =
     "message); 2 for a wrong command line; 3 when the data file is missing; 4 when\n"
     "the engine library cannot be loaded; 5 when no working folder can be made;\n"
     "6 when the engine refuses the call; 7 when an output asked for cannot be\n"
-    "written.\n";
+    "written (for --embedment: when the data file cannot be read as a project).\n";
 
 int usage() {
   std::fputs(kUsageText, stderr);
@@ -161,6 +167,8 @@ int main(int argc, char** argv) {
       options.Summary = true;
     } else if (arg == "--csv") {
       options.Csv = true;
+    } else if (arg == "--embedment") {
+      options.Embedment = true;
     } else if (arg == "--pdf" && i + 1 < argc && argv[i + 1][0] != '\0') {
       options.Pdf = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {

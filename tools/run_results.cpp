@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "LimitEquilibrium.h"
 #include "PlotFile.h"
 #include "ProgramData.h"
 #include "ResultsCsv.h"
@@ -74,6 +75,23 @@ bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, 
     std::cout << '\n';
     WriteSummary(std::cout, summary);
     std::cout.flush();
+  }
+  if (options.Embedment) {
+    if (!projectRead) {
+      std::fputs("ramvex-run: the embedment check needs the soil layers of the project, and the data file cannot "
+                 "be read as one; correct the data file and run again\n", stderr);
+      ok = false;
+    } else {
+      try {
+        const TEmbedmentReport report = EmbedmentReportOf(project, plot, summary);
+        std::cout << '\n';
+        WriteEmbedment(std::cout, report);
+        std::cout.flush();
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "ramvex-run: the embedment check failed: %s\n", e.what());
+        ok = false;
+      }
+    }
   }
   if (!options.Pdf.empty())
     ok = WriteReportPdf(options.Pdf, files, project, projectRead, summary, plot, argc, argv) && ok;

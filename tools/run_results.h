@@ -29,8 +29,10 @@ struct TRunFiles {
 struct TRunOptions {
   bool Summary = false;
   bool Csv = false;
+  // Embedment safety by limit equilibrium and the mobilised resistance.
+  bool Embedment = false;
   std::filesystem::path Pdf;  // empty: no calculation report
-  bool Any() const { return Summary || Csv || !Pdf.empty(); }
+  bool Any() const { return Summary || Csv || Embedment || !Pdf.empty(); }
 };
 
 // Whether this build can write the calculation report.

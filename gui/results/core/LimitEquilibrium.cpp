@@ -53,7 +53,11 @@ TLEWall LEWallOf(const TProgramData& project, bool longTerm) {
   const bool english = w.Units == kEnglishUnits;
   const TProjectTables& t = project.Tables();
   const TGridTable& soil = longTerm ? *t.LongSoil : *t.NewSoil;
-  for (int r = 0; r < soil.RowCount(); ++r) {
+  // The layer table holds what the engine reads only when it generates the
+  // earth pressure or the p-y curves.
+  const int option = project.DerivedEarthPressureOption(longTerm);
+  const bool layersUsed = option >= kTriangularEarthPressure || project.GeneratePYCurves;
+  for (int r = 0; layersUsed && r < soil.RowCount(); ++r) {
     const std::vector<double> v = FileValues(soil, r, project.UnitSystem, longTerm);
     TLELayer layer;
     // Feet in the table, inches in the file.
@@ -95,7 +99,7 @@ TLEWall LEWallOf(const TProgramData& project, bool longTerm) {
     w.Notes.push_back("Point, line and strip surcharges are left out of the limit-equilibrium pressures; "
                       "only the uniform surface pressure is included.");
   }
-  if (w.Layers.empty()) w.Notes.push_back("The project has no soil layers.");
+  if (!layersUsed) w.Layers.clear();
   return w;
 }
 
@@ -366,8 +370,19 @@ TLEResult AnalyseEmbedment(const TLEWall& wall, const TLEOptions& options) {
   r.ProvidedEmbedment = wall.Length - wall.Excavation;
   r.Notes = wall.Notes;
   if (wall.Layers.empty()) {
-    r.Message = "No soil layers: enter the soil layers to compute the embedment by limit equilibrium.";
+    r.Message = "No soil layers: the embedment by limit equilibrium needs the soil layers; choose a generated "
+                "earth pressure or generated p-y curves and enter the layers.";
     return r;
+  }
+  for (size_t i = 0; i < wall.Layers.size(); ++i) {
+    const TLELayer& l = wall.Layers[i];
+    const double top = i == 0 ? 0 : wall.Layers[i - 1].Bottom;
+    if (!(l.Bottom > top) || !(l.UnitWeight > 0)) {
+      r.Message = "Soil layer " + std::to_string(i + 1) +
+                  (l.Bottom > top ? " has no unit weight" : " does not end below the one above it") +
+                  ": correct the soil layers to compute the embedment by limit equilibrium.";
+      return r;
+    }
   }
   if (!(wall.Excavation > 0)) {
     r.Message = "The excavation level is at the top of the wall: there is nothing to retain.";
@@ -474,13 +489,13 @@ TCurveResistance CurveResistance(const TPYCurve& curve, double y) {
   return r;
 }
 
-std::vector<TMobilisedResistance> MobilisedResistance(const TPlotFile& plot, bool labelsAreDepths,
-                                                      const std::vector<double>& excavation) {
+std::vector<TMobilisedResistance> MobilisedResistance(const TPlotFile& plot, const std::vector<TPYProblem>& problems) {
   std::vector<TMobilisedResistance> out;
   for (const TPlotBlock& b : plot.Blocks) {
     if (!b.Complete()) continue;
-    const size_t index = out.size();
-    const double h = excavation.empty() ? 0 : excavation[std::min(index, excavation.size() - 1)];
+    const TPYProblem problem = problems.empty() ? TPYProblem{} : problems[std::min(out.size(), problems.size() - 1)];
+    const double h = problem.Excavation;
+    const bool labelsAreDepths = problem.LabelsAreDepths;
     TMobilisedResistance m;
     const double spacing =
         b.Nodes.size() >= 2 ? static_cast<double>(b.Nodes[1].Depth - b.Nodes[0].Depth) : 0.0;
@@ -500,6 +515,48 @@ std::vector<TMobilisedResistance> MobilisedResistance(const TPlotFile& plot, boo
     out.push_back(m);
   }
   return out;
+}
+
+std::vector<TPYProblem> PYProblemsOf(TProgramData& project) {
+  auto current = [&] {
+    // The engine labels curves by depth only when none was typed in.
+    const bool typed = project.ApplyExternalPYCurves && project.Tables().PYCurves2->RowCount() > 0;
+    return TPYProblem{static_cast<double>(project.FreeHeight), project.GeneratePYCurves && !typed};
+  };
+  std::vector<TPYProblem> out;
+  if (project.StageCount > 1) {
+    const int at = project.CurrentStage;
+    for (int stage = 1; stage <= project.StageCount; ++stage) {
+      project.SwitchStage(stage);
+      out.push_back(current());
+    }
+    project.SwitchStage(at);
+    return out;
+  }
+  out.push_back(current());
+  if (project.LongTermAnalysis) out.push_back(current());
+  return out;
+}
+
+TEmbedmentReport EmbedmentReportOf(TProgramData& project, const TPlotFile& plot, const TResultsSummary& summary,
+                                   const TLEOptions& options) {
+  TEmbedmentReport r;
+  r.Units = project.UnitSystem == kSIUnits ? kSIUnits : kEnglishUnits;
+  const std::vector<TPYProblem> problems = PYProblemsOf(project);
+  const int at = project.CurrentStage;
+  if (project.StageCount > 1) {
+    project.SwitchStage(project.StageCount);
+    r.Of = "Stage " + std::to_string(project.StageCount);
+  } else if (project.LongTermAnalysis) {
+    r.Of = "Short-Term";
+  }
+  const TLEWall wall = LEWallOf(project);
+  project.SwitchStage(at);
+  r.Result = AnalyseEmbedment(wall, options);
+  r.Water = NetWaterBelowExcavation(wall);
+  r.Mobilised = MobilisedResistance(plot, problems);
+  for (const TProblemSummary& p : summary.Problems) r.ProblemNames.push_back(p.Name);
+  return r;
 }
 
 // ---------------------------------------------------------------- text
@@ -533,7 +590,7 @@ TTextTable EmbedmentTable(const TEmbedmentReport& report) {
   auto row = [&](const std::string& what, const std::string& value, const std::string& unit) {
     t.Rows.push_back({what, unit.empty() ? value : value + " " + unit});
   };
-  row("Method", r.Method == TLEMethod::FixedEarth ? "fixed earth support" : "free earth support", "");
+  if (r.Valid) row("Method", r.Method == TLEMethod::FixedEarth ? "fixed earth support" : "free earth support", "");
   row("Factor of safety " + FactorName(r.Options), Format(r.Options.Factor), "");
   if (!r.Valid) return t;
   if (r.Method == TLEMethod::FreeEarth) row("Anchor depth", Format(r.Anchor * u.Depth), u.DepthLabel);
@@ -573,7 +630,7 @@ TTextTable MobilisedTable(const TEmbedmentReport& report) {
 void WriteEmbedment(std::ostream& out, const TEmbedmentReport& report) {
   const TDisplay u = DisplayOf(report.Units);
   const TLEResult& r = report.Result;
-  out << "Embedment safety by limit equilibrium\n";
+  out << "Embedment safety by limit equilibrium" << (report.Of.empty() ? "" : ", " + report.Of) << "\n";
   WriteTextTable(out, EmbedmentTable(report));
   if (!r.Message.empty()) out << r.Message << "\n";
   if (r.Valid && !r.AchievedFactor) out << r.AchievedMessage << "\n";

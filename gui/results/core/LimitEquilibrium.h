@@ -203,21 +203,39 @@ struct TCurveResistance {
   double P = 0, Pu = 0;
 };
 TCurveResistance CurveResistance(const TPYCurve& curve, double y);
-// Per block read whole.  labelsAreDepths: the curves are labelled by depth
-// (every curve generated) rather than by node; excavation: the excavation
-// depth of each block in data-file units (the last one holds for blocks
-// beyond).
-std::vector<TMobilisedResistance> MobilisedResistance(const TPlotFile& plot, bool labelsAreDepths,
-                                                      const std::vector<double>& excavation);
+// What the plot file does not say about a problem.
+struct TPYProblem {
+  double Excavation = 0;  // data-file units
+  // The curves are labelled by depth (every curve generated), not by node.
+  bool LabelsAreDepths = true;
+};
+// Per block read whole, with problems[k] for block k (the last one holds
+// for the blocks beyond it).  Curves at or above the excavation level or
+// below the toe do not count.
+std::vector<TMobilisedResistance> MobilisedResistance(const TPlotFile& plot, const std::vector<TPYProblem>& problems);
+// The problems of a project's run in plot-block order: the stages of a
+// staged project (switching through them), else the short-term problem and
+// the long-term one when it has one.
+std::vector<TPYProblem> PYProblemsOf(TProgramData& project);
 
 // Everything for the summary and the report.
 struct TEmbedmentReport {
   int Units = 1;
   TLEResult Result;
   TNetWater Water;
+  // The problem the limit equilibrium is of ("Stage 3"); empty for a
+  // project of one problem.
+  std::string Of;
   std::vector<std::string> ProblemNames;
   std::vector<TMobilisedResistance> Mobilised;
 };
+// The whole report of a project's last run: the limit equilibrium of the
+// last stage (a staged project's final excavation; otherwise the
+// short-term problem), the net water statement of that stage, and the
+// mobilised resistance of every problem of the plot file, named as the
+// summary names them.
+TEmbedmentReport EmbedmentReportOf(TProgramData& project, const TPlotFile& plot, const TResultsSummary& summary,
+                                   const TLEOptions& options = {});
 // The limit-equilibrium results as a table of quantities with their values
 // and units.
 TTextTable EmbedmentTable(const TEmbedmentReport& report);

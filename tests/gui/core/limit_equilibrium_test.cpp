@@ -409,7 +409,10 @@ TEST(LimitEquilibriumProject, TheExampleWallsAsTheDataFileHoldsThem) {
   const TLEResult r = AnalyseEmbedment(w);
   ASSERT_TRUE(r.Valid) << r.Message;
   std::ostringstream text;
-  TEmbedmentReport report{w.Units, r, NetWaterBelowExcavation(w), {}, {}};
+  TEmbedmentReport report;
+  report.Units = w.Units;
+  report.Result = r;
+  report.Water = NetWaterBelowExcavation(w);
   WriteEmbedment(text, report);
   EXPECT_NE(text.str().find("fixed earth support"), std::string::npos);
   EXPECT_NE(text.str().find("Embedment provided"), std::string::npos);
@@ -426,6 +429,29 @@ TEST(LimitEquilibriumProject, TiebacksBecomeAnchorLevelsInTheFilesUnits) {
   ASSERT_EQ(w.Anchors.size(), 1u);
   // Feet in the file, inches in the model.
   EXPECT_NEAR(w.Anchors[0], 12 * static_cast<double>(tables->TiebackTable1->Float(kTiebackDepth, 0)), 1e-9);
+}
+
+TEST(LimitEquilibriumProject, AWallWithTypedInPressuresHasNoLayersToWorkFrom) {
+  // The tieback example types in its earth pressure and p-y curves.
+  test::ScratchDir scratch;
+  fs::copy_file(kExamples / "tieback.rv5d", scratch.path() / "wall.rv5d");
+  auto tables = CreateProjectTables();
+  TProgramData project(*tables);
+  project.OpenProject(scratch.path() / "wall.rv5d");
+  const TLEResult r = AnalyseEmbedment(LEWallOf(project));
+  EXPECT_FALSE(r.Valid);
+  EXPECT_NE(r.Message.find("No soil layers"), std::string::npos) << r.Message;
+}
+
+TEST(LimitEquilibriumProject, LayersOutOfOrderOrWeightlessAreNamed) {
+  TLEWall w = Homogeneous(5, 12, 18, 30);
+  w.Layers = {{3, 18, 30, 0, 0}, {3, 19, 30, 0, 0}};
+  TLEResult r = AnalyseEmbedment(w);
+  EXPECT_FALSE(r.Valid);
+  EXPECT_NE(r.Message.find("Soil layer 2 does not end below the one above it"), std::string::npos) << r.Message;
+  w.Layers = {{3, 18, 30, 0, 0}, {30, 0, 30, 0, 0}};
+  r = AnalyseEmbedment(w);
+  EXPECT_NE(r.Message.find("Soil layer 2 has no unit weight"), std::string::npos) << r.Message;
 }
 
 TEST(MobilisedResistance, OneCurveOfTheSandExampleByHand) {
@@ -447,7 +473,7 @@ TEST(MobilisedResistance, OneCurveOfTheSandExampleByHand) {
   EXPECT_NEAR(r.P, 36.85 + 75.87 + 9.23 * 0.0099 / 0.0199, 1e-9);
   EXPECT_NEAR(r.Pu, 242.65, 1e-9);
 
-  const std::vector<TMobilisedResistance> m = MobilisedResistance(plot, true, {144.0});
+  const std::vector<TMobilisedResistance> m = MobilisedResistance(plot, {{144.0, true}});
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].Curves, static_cast<int>(b.PYCurves.size()) - 1);
   EXPECT_GT(m[0].Ratio, 0);
@@ -481,11 +507,11 @@ TEST(MobilisedResistance, OneCurveOfTheSandExampleByHand) {
 
 TEST(MobilisedResistance, CurvesAtOrAboveTheExcavationDoNotCount) {
   const TPlotFile plot = LoadPlotFile(kExamples / "golden" / "sand_generated.rv5p");
-  const auto below = MobilisedResistance(plot, true, {144.0});
-  const auto deeper = MobilisedResistance(plot, true, {201.0});
+  const auto below = MobilisedResistance(plot, {{144.0, true}});
+  const auto deeper = MobilisedResistance(plot, {{201.0, true}});
   ASSERT_EQ(deeper.size(), 1u);
   EXPECT_LT(deeper[0].Curves, below[0].Curves);
-  EXPECT_EQ(MobilisedResistance(plot, true, {1e9})[0].Curves, 0);
+  EXPECT_EQ(MobilisedResistance(plot, {{1e9, true}})[0].Curves, 0);
 }
 
 }  // namespace

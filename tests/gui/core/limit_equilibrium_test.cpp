@@ -505,6 +505,33 @@ TEST(MobilisedResistance, OneCurveOfTheSandExampleByHand) {
   EXPECT_NEAR(m[0].Ratio, sumP / sumPu, 1e-12);
 }
 
+TEST(MobilisedResistance, TypedInCurvesOfAStagedWallByNode) {
+  test::ScratchDir scratch;
+  fs::copy_file(kExamples / "three_stages.rv5d", scratch.path() / "wall.rv5d");
+  auto tables = CreateProjectTables();
+  TProgramData project(*tables);
+  project.OpenProject(scratch.path() / "wall.rv5d");
+  // Free heights 96, 144 and 180 in; curves typed in, labelled by node.
+  const std::vector<TPYProblem> problems = PYProblemsOf(project);
+  ASSERT_EQ(problems.size(), 3u);
+  const double heights[3] = {96, 144, 180};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(problems[k].Excavation, heights[k], 1e-9);
+    EXPECT_FALSE(problems[k].LabelsAreDepths);
+  }
+  EXPECT_EQ(project.CurrentStage, 1);
+  const TPlotFile plot = LoadPlotFile(kExamples / "golden" / "three_stages.rv5p");
+  const std::vector<TMobilisedResistance> m = MobilisedResistance(plot, problems);
+  ASSERT_EQ(m.size(), 3u);
+  // Stage 1: the curve of node 16 lies at the excavation level (16 x 6 in
+  // = 96 in) and does not count; nodes 26, 36, 46, 56 and 60 do.  Node 26
+  // (156 in) deflects 0.02611 in on the curve (0, 0), (0.45, -900): 52.22
+  // of 900, the largest ratio.
+  EXPECT_EQ(m[0].Curves, 5);
+  EXPECT_NEAR(m[0].MaxRatio, 0.02611 / 0.45, 1e-12);
+  EXPECT_NEAR(m[0].MaxRatioDepth, 156, 1e-9);
+}
+
 TEST(MobilisedResistance, CurvesAtOrAboveTheExcavationDoNotCount) {
   const TPlotFile plot = LoadPlotFile(kExamples / "golden" / "sand_generated.rv5p");
   const auto below = MobilisedResistance(plot, {{144.0, true}});

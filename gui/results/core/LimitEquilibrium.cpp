@@ -121,6 +121,8 @@ TLEPressures::TLEPressures(const TLEWall& wall) : wall_(wall) {
       ka = l.Coefficient;
       sqrtKa = 0;
     }
+    const double level = std::tan((45.0 - l.Friction / 2) / kDegree);
+    kaLevel_.push_back(level * level);
     ka_.push_back(ka);
     sqrtKa_.push_back(sqrtKa);
     kp_.push_back(sqrtKp * sqrtKp);
@@ -184,6 +186,26 @@ double TLEPressures::PassiveSoil(double z) const {
 
 double TLEPressures::Net(double z, double fp) const {
   return ActiveSoil(z) + NetWater(z) - PassiveSoil(z) / fp;
+}
+
+double TLEPressures::PassiveBackfill(double z) const {
+  const int layer = LayerAt(z);
+  if (layer < 0) return 0;
+  const size_t i = static_cast<size_t>(layer);
+  const double effective = VerticalStress(z) - WaterBackfill(z);
+  return kp_[i] * Positive(effective) + 2 * wall_.Layers[i].Cohesion * std::sqrt(kp_[i]);
+}
+
+double TLEPressures::ActiveExcavation(double z) const {
+  const int layer = LayerAt(z);
+  if (z <= wall_.Excavation || layer < 0) return 0;
+  const size_t i = static_cast<size_t>(layer);
+  const double effective = VerticalStressExcavation(z) - WaterExcavation(z);
+  return Positive(kaLevel_[i] * effective - 2 * wall_.Layers[i].Cohesion * std::sqrt(kaLevel_[i]));
+}
+
+double TLEPressures::ReversedNet(double z, double fp) const {
+  return PassiveBackfill(z) / fp - ActiveExcavation(z) + NetWater(z);
 }
 
 std::vector<double> TLEPressures::Breaks(double from, double to) const {
@@ -287,10 +309,61 @@ std::string Format(double v) { return NumberText(v, 4); }
 
 }  // namespace
 
+namespace {
+
+// The reversing net pressure of a cantilever with its toe at depth toe: the
+// depth from which it reverses, where the forces balance; none when the
+// net pressure of the plain diagram still pushes the wall over at the toe.
+std::optional<double> ReversalFrom(const TLEPressures& p, double fp, double toe) {
+  const double h = p.Wall().Excavation;
+  const double atToe = p.ReversedNet(toe, fp);
+  auto force = [&](double z1) { return p.Integral(0, z1, fp, 1, 0) + (p.Net(z1, fp) + atToe) / 2 * (toe - z1); };
+  if (force(toe) > 0) return std::nullopt;
+  double lo = h, hi = toe;
+  if (force(lo) <= 0) return lo;
+  for (int i = 0; i < 200 && hi - lo > 1e-13 * toe; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    if (force(mid) > 0) lo = mid;
+    else hi = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// Moment about the toe of the reversing diagram: positive while it turns
+// the wall over.
+double ReversalMoment(const TLEPressures& p, double fp, double toe) {
+  const std::optional<double> z1 = ReversalFrom(p, fp, toe);
+  if (!z1) return std::numeric_limits<double>::infinity();
+  const double l = toe - *z1;
+  return p.Integral(0, *z1, fp, toe, -1) + l * l * (2 * p.Net(*z1, fp) + p.ReversedNet(toe, fp)) / 6;
+}
+
+}  // namespace
+
 std::optional<double> BalanceDepth(const TLEPressures& p, TLEMethod method, double fp, double anchor) {
   const TLEWall& w = p.Wall();
   const double h = w.Excavation;
   if (w.Layers.empty() || !(h > 0) || !(fp > 0)) return std::nullopt;
+  if (method == TLEMethod::FixedEarthReversal) {
+    auto f = [&](double d) { return ReversalMoment(p, fp, h + d); };
+    const double limit = kSearchHeights * std::max(h, w.Length - h);
+    constexpr int kSteps = 2000;
+    double lo = 0;
+    for (int k = 1; k <= kSteps; ++k) {
+      const double hi = limit * k / kSteps;
+      if (f(hi) <= 0) {
+        double a = lo, b = hi;
+        for (int i = 0; i < 200 && b - a > 1e-13 * b; ++i) {
+          const double mid = 0.5 * (a + b);
+          if (f(mid) > 0) a = mid;
+          else b = mid;
+        }
+        return 0.5 * (a + b);
+      }
+      lo = hi;
+    }
+    return std::nullopt;
+  }
   auto f = [&](double d) { return BalanceMoment(p, method, fp, anchor, h + d); };
   // The driving moment grows until the passive pressure overtakes it; the
   // first depth at which the moment turns is the balance.
@@ -318,6 +391,7 @@ std::optional<double> RequiredEmbedment(const TLEPressures& p, TLEMethod method,
                                         double increase, double anchor) {
   const std::optional<double> d = BalanceDepth(p, method, on == TLEFactorOn::Passive ? factor : 1.0, anchor);
   if (!d) return std::nullopt;
+  // The increase stands for the toe force's simplification alone.
   const double scale = method == TLEMethod::FixedEarth ? 1 + increase : 1.0;
   return *d * scale * (on == TLEFactorOn::Embedment ? factor : 1.0);
 }
@@ -397,7 +471,9 @@ TLEResult AnalyseEmbedment(const TLEWall& wall, const TLEOptions& options) {
                 std::to_string(wall.Anchors.size()) + ".  No limit-equilibrium result.";
     return r;
   }
-  r.Method = wall.Anchors.empty() ? TLEMethod::FixedEarth : TLEMethod::FreeEarth;
+  r.Method = !wall.Anchors.empty()      ? TLEMethod::FreeEarth
+             : options.PressureReversal ? TLEMethod::FixedEarthReversal
+                                        : TLEMethod::FixedEarth;
   if (r.Method == TLEMethod::FreeEarth) {
     r.Anchor = wall.Anchors.front();
     if (r.Anchor >= wall.Excavation) {
@@ -418,13 +494,18 @@ TLEResult AnalyseEmbedment(const TLEWall& wall, const TLEOptions& options) {
                                            options.FixedEarthIncrease, r.Anchor);
   const double toe = wall.Excavation + *d;
   const double force = p.Integral(0, toe, fp, 1, 0);
+  // The largest moment lies where the shear is zero above the reversal.
+  double momentsTo = toe;
   if (r.Method == TLEMethod::FreeEarth) {
     r.AnchorForce = force;
     if (force < 0) r.Message = "The net pressure pushes the wall into the retained side: the anchor is not needed.";
-  } else {
+  } else if (r.Method == TLEMethod::FixedEarth) {
     r.ToeReaction = -force;
+  } else {
+    r.ReversalDepth = ReversalFrom(p, fp, toe).value_or(toe);
+    momentsTo = r.ReversalDepth;
   }
-  const auto [m, z] = LargestMoment(p, fp, r.AnchorForce, r.Anchor, toe);
+  const auto [m, z] = LargestMoment(p, fp, r.AnchorForce, r.Anchor, momentsTo);
   r.MaxMoment = m;
   r.MaxMomentDepth = z;
   FindAchievedFactor(p, r);
@@ -590,7 +671,13 @@ TTextTable EmbedmentTable(const TEmbedmentReport& report) {
   auto row = [&](const std::string& what, const std::string& value, const std::string& unit) {
     t.Rows.push_back({what, unit.empty() ? value : value + " " + unit});
   };
-  if (r.Valid) row("Method", r.Method == TLEMethod::FixedEarth ? "fixed earth support" : "free earth support", "");
+  if (r.Valid) {
+    row("Method",
+        r.Method == TLEMethod::FixedEarth           ? "fixed earth support"
+        : r.Method == TLEMethod::FixedEarthReversal ? "fixed earth support, reversing pressure"
+                                                    : "free earth support",
+        "");
+  }
   row("Factor of safety " + FactorName(r.Options), Format(r.Options.Factor), "");
   if (!r.Valid) return t;
   if (r.Method == TLEMethod::FreeEarth) row("Anchor depth", Format(r.Anchor * u.Depth), u.DepthLabel);
@@ -603,7 +690,8 @@ TTextTable EmbedmentTable(const TEmbedmentReport& report) {
   row("Embedment provided", Format(r.ProvidedEmbedment * u.Depth), u.DepthLabel);
   row("Factor of safety achieved", r.AchievedFactor ? Format(*r.AchievedFactor) : "none", "");
   if (r.Method == TLEMethod::FreeEarth) row("Anchor force", Format(r.AnchorForce * u.Force), u.ForceLabel);
-  else row("Reaction at the toe", Format(r.ToeReaction * u.Force), u.ForceLabel);
+  else if (r.Method == TLEMethod::FixedEarth) row("Reaction at the toe", Format(r.ToeReaction * u.Force), u.ForceLabel);
+  else row("Depth from which the pressure reverses", Format(r.ReversalDepth * u.Depth), u.DepthLabel);
   row("Largest moment", Format(r.MaxMoment * u.Force * u.Depth), u.MomentLabel);
   row("Depth of the largest moment", Format(r.MaxMomentDepth * u.Depth), u.DepthLabel);
   return t;

@@ -97,6 +97,13 @@ class TLEPressures {
   // Net pressure toward the excavation with the passive soil pressure
   // divided by fp.
   double Net(double z, double fp) const;
+  // Below the point of rotation of a cantilever the wall turns into the
+  // retained side: passive pressure behind it, active pressure in front.
+  double PassiveBackfill(double z) const;
+  double ActiveExcavation(double z) const;  // 0 above the excavation level
+  // The net pressure toward the excavation at the toe of a cantilever
+  // turning about a point above it, passive resistance divided by fp.
+  double ReversedNet(double z, double fp) const;
 
   // Depths between `from` and `to` at which a pressure changes its slope or
   // jumps (layer bottoms, water tables, the excavation level, where the
@@ -119,10 +126,19 @@ class TLEPressures {
   double UnclampedActive(int layer, double z) const;
 
   TLEWall wall_;
-  std::vector<double> ka_, sqrtKa_, kp_;
+  // Active coefficients of the retained side, and of the level excavation
+  // side without the optional coefficient.
+  std::vector<double> ka_, sqrtKa_, kp_, kaLevel_;
 };
 
-enum class TLEMethod { FixedEarth, FreeEarth };
+// Fixed earth support of a cantilever either with the reaction below the
+// point of rotation as a force at the toe (moments about the toe, then the
+// customary increase), or with the net pressure reversing linearly from a
+// point above the toe to the passive-minus-active pressure at the toe (force
+// and moment equilibrium together, no increase), as Das, Principles of
+// Foundation Engineering, chapter on sheet-pile walls, and the sheet piling
+// design manuals draw it.  Free earth support: one anchor level.
+enum class TLEMethod { FixedEarth, FixedEarthReversal, FreeEarth };
 enum class TLEFactorOn { Passive, Embedment };
 
 struct TLEOptions {
@@ -132,6 +148,8 @@ struct TLEOptions {
   // point of rotation: 20 %, as Craig, Soil Mechanics (section on
   // cantilever sheet pile walls) takes it.
   double FixedEarthIncrease = 0.2;
+  // A cantilever by the reversing net pressure instead of the toe force.
+  bool PressureReversal = false;
 };
 
 struct TLEResult {
@@ -153,6 +171,8 @@ struct TLEResult {
   std::string AchievedMessage;  // when there is none
   double AnchorForce = 0;       // free earth support, per unit width
   double ToeReaction = 0;       // fixed earth support: the net force the toe takes
+  // Reversing net pressure: the depth from which the pressure reverses.
+  double ReversalDepth = 0;
   // The bending moment of the largest magnitude, with the sign of the p-y
   // results: positive where the retained side pushes the wall over like a
   // cantilever, negative in the span between an anchor and the ground.
@@ -162,8 +182,9 @@ struct TLEResult {
 };
 
 // The depth below the excavation level at which moments balance about the
-// toe (fixed) or the anchor (free) with the passive pressure divided by fp;
-// none when the wall cannot stand within a depth of many wall heights.
+// toe (fixed) or the anchor (free) with the passive pressure divided by fp,
+// or at which forces and moments balance with the reversing pressure; none
+// when the wall cannot stand within a depth of many wall heights.
 std::optional<double> BalanceDepth(const TLEPressures& p, TLEMethod method, double fp, double anchor = 0);
 // Required embedment for a factor of the kind `on`.
 std::optional<double> RequiredEmbedment(const TLEPressures& p, TLEMethod method, TLEFactorOn on, double factor,

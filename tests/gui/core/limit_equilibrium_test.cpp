@@ -162,6 +162,70 @@ TEST(LimitEquilibriumCantilever, DrySandEmbedmentSolvesTheClosedFormCubic) {
   }
 }
 
+TEST(LimitEquilibriumCantilever, TextbookCantileverInSandByTheReversingPressure) {
+  // Data of the worked examples of a cantilever sheet pile wall penetrating
+  // sand: B. M. Das, Principles of Foundation Engineering, 8th ed. (Cengage,
+  // 2016), chapter 14, Example 14.1 (L1 = 2 m above the water table, L2 =
+  // 3 m below it to the dredge line, water at the same level on both sides)
+  // and Example 14.2 (the same 5 m without water): phi = 32 deg, c = 0,
+  // gamma = 15.9, gamma_sat = 19.33 kN/m3, no factor on the passive
+  // resistance.  The book's net-pressure diagram reverses linearly from
+  // above the toe to the passive-minus-active pressure at the toe; its
+  // equations, at full precision:
+  //   s2 = Ka (gamma L1 + g' L2), L3 = s2 / (g' (Kp - Ka)), P and z' (its
+  //   height above the zero-pressure point E) from the diagram above E,
+  //   s5 = (gamma L1 + g' L2) Kp + g' L3 (Kp - Ka), k = g' (Kp - Ka),
+  //   A1 = s5 / k, A2 = 8 P / k, A3 = 6 P (2 z' k + s5) / k^2,
+  //   A4 = P (6 z' s5 + 4 P) / k^2,
+  //   L4^4 + A1 L4^3 - A2 L4^2 - A3 L4 - A4 = 0, D = L3 + L4;
+  //   largest moment at z'' = sqrt(2 P / k) below E:
+  //   M = P (z' + z'') - k z''^3 / 6.
+  for (const bool water : {true, false}) {
+    SCOPED_TRACE(water ? "Example 14.1" : "Example 14.2");
+    const double l1 = water ? 2.0 : 5.0, l2 = water ? 3.0 : 0.0, gamma = 15.9, gsat = 19.33;
+    TLEWall w;
+    w.Units = kSIUnits;
+    w.UnitWeightWater = UnitWeightOfWater(kSIUnits);
+    w.Layers = {{l1, gamma, 32, 0, 0}, {100, water ? gsat : gamma, 32, 0, 0}};
+    w.Excavation = l1 + l2;
+    w.Length = 2 * w.Excavation;
+    if (water) w.WaterBackfill = w.WaterExcavation = l1;
+    const TLEPressures p(w);
+    const double ka = p.Ka(0), kp = p.Kp(0);
+    const double g1 = water ? gsat - w.UnitWeightWater : gamma;
+    const double s1 = ka * gamma * l1, s2 = ka * (gamma * l1 + g1 * l2), k = g1 * (kp - ka);
+    const double l3 = s2 / k;
+    // The diagram above E: forces and their heights above E.
+    const double f[4] = {s1 * l1 / 2, s1 * l2, (s2 - s1) * l2 / 2, s2 * l3 / 2};
+    const double arm[4] = {l3 + l2 + l1 / 3, l3 + l2 / 2, l3 + l2 / 3, 2 * l3 / 3};
+    double force = 0, moment = 0;
+    for (int i = 0; i < 4; ++i) force += f[i], moment += f[i] * arm[i];
+    const double zbar = moment / force;
+    const double s5 = (gamma * l1 + g1 * l2) * kp + g1 * l3 * (kp - ka);
+    const double a1 = s5 / k, a2 = 8 * force / k, a3 = 6 * force * (2 * zbar * k + s5) / (k * k);
+    const double a4 = force * (6 * zbar * s5 + 4 * force) / (k * k);
+    const double l4 = Root([&](double x) { return x * x * x * x + a1 * x * x * x - a2 * x * x - a3 * x - a4; }, 0.01,
+                           50);
+    const auto d = BalanceDepth(p, TLEMethod::FixedEarthReversal, 1.0);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_NEAR(*d, l3 + l4, 1e-8 * (l3 + l4));
+
+    TLEOptions o;
+    o.Factor = 1;
+    o.PressureReversal = true;
+    const TLEResult r = AnalyseEmbedment(w, o);
+    ASSERT_TRUE(r.Valid) << r.Message;
+    EXPECT_EQ(r.Method, TLEMethod::FixedEarthReversal);
+    EXPECT_NEAR(r.RequiredEmbedment, l3 + l4, 1e-8 * (l3 + l4));
+    const double z2 = std::sqrt(2 * force / k);
+    const double mmax = force * (zbar + z2) - k * z2 * z2 * z2 / 6;
+    EXPECT_NEAR(r.MaxMoment, mmax, 1e-7 * mmax);
+    EXPECT_NEAR(r.MaxMomentDepth, w.Excavation + l3 + z2, 1e-6);
+    // The pressure reverses below the point of zero shear.
+    EXPECT_GT(r.ReversalDepth, r.MaxMomentDepth);
+  }
+}
+
 TEST(LimitEquilibriumAnchored, DrySandFreeEarthSupportSolvesTheMomentEquation) {
   // Moments about the anchor at depth a, T = H + d:
   //   Ka (T^3/3 - a T^2/2) = (Kp/F) (d^3/3 + (H - a) d^2/2);
@@ -291,42 +355,59 @@ std::vector<TLEWall> Walls() {
   return walls;
 }
 
-TEST(LimitEquilibriumFactor, AchievedFactorIsTheChosenOneAtTheRequiredEmbedment) {
-  int cases = 0;
-  for (const TLEWall& base : Walls()) {
+// The options of every kind of factor.
+std::vector<TLEOptions> FactorOptions() {
+  std::vector<TLEOptions> out;
+  for (bool reversal : {false, true}) {
     for (TLEFactorOn on : {TLEFactorOn::Passive, TLEFactorOn::Embedment}) {
       for (double f : {1.0, 1.25, 1.5, 2.0, 3.0}) {
-        SCOPED_TRACE(std::to_string(cases));
         TLEOptions o;
         o.FactorOn = on;
         o.Factor = f;
-        const TLEResult design = AnalyseEmbedment(base, o);
-        ASSERT_TRUE(design.Valid) << design.Message;
-        TLEWall built = base;
-        built.Length = base.Excavation + design.RequiredEmbedment;
-        const TLEResult check = AnalyseEmbedment(built, o);
-        ASSERT_TRUE(check.AchievedFactor.has_value()) << check.AchievedMessage;
-        EXPECT_NEAR(*check.AchievedFactor, f, 1e-6 * f);
-        ++cases;
+        o.PressureReversal = reversal;
+        out.push_back(o);
       }
     }
   }
-  EXPECT_EQ(cases, 40);
+  return out;
+}
+
+TEST(LimitEquilibriumFactor, AchievedFactorIsTheChosenOneAtTheRequiredEmbedment) {
+  int cases = 0;
+  for (const TLEWall& base : Walls()) {
+    for (const TLEOptions& o : FactorOptions()) {
+      SCOPED_TRACE(std::to_string(cases));
+      const TLEResult design = AnalyseEmbedment(base, o);
+      ASSERT_TRUE(design.Valid) << design.Message;
+      TLEWall built = base;
+      built.Length = base.Excavation + design.RequiredEmbedment;
+      const TLEResult check = AnalyseEmbedment(built, o);
+      ASSERT_TRUE(check.AchievedFactor.has_value()) << check.AchievedMessage;
+      EXPECT_NEAR(*check.AchievedFactor, o.Factor, 1e-6 * o.Factor);
+      ++cases;
+    }
+  }
+  EXPECT_EQ(cases, 80);
 }
 
 TEST(LimitEquilibriumFactor, FactorGrowsWithTheEmbedment) {
   for (const TLEWall& base : Walls()) {
-    TLEOptions o;
-    const TLEResult atOne = AnalyseEmbedment(base, TLEOptions{TLEFactorOn::Passive, 1.0});
-    ASSERT_TRUE(atOne.Valid);
-    double previous = 0;
-    for (double extra = 1.0; extra <= 2.5; extra += 0.125) {
-      TLEWall w = base;
-      w.Length = w.Excavation + extra * atOne.RequiredEmbedment;
-      const TLEResult r = AnalyseEmbedment(w, o);
-      ASSERT_TRUE(r.AchievedFactor.has_value()) << r.AchievedMessage;
-      EXPECT_GT(*r.AchievedFactor, previous) << extra;
-      previous = *r.AchievedFactor;
+    for (bool reversal : {false, true}) {
+      TLEOptions o;
+      o.PressureReversal = reversal;
+      TLEOptions one = o;
+      one.Factor = 1;
+      const TLEResult atOne = AnalyseEmbedment(base, one);
+      ASSERT_TRUE(atOne.Valid);
+      double previous = 0;
+      for (double extra = 1.0; extra <= 2.5; extra += 0.125) {
+        TLEWall w = base;
+        w.Length = w.Excavation + extra * atOne.RequiredEmbedment;
+        const TLEResult r = AnalyseEmbedment(w, o);
+        ASSERT_TRUE(r.AchievedFactor.has_value()) << r.AchievedMessage;
+        EXPECT_GT(*r.AchievedFactor, previous) << extra;
+        previous = *r.AchievedFactor;
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -232,7 +233,8 @@ std::vector<double> TLEPressures::Breaks(double from, double to) const {
   return b;
 }
 
-double TLEPressures::Integral(double from, double to, double fp, double a, double b) const {
+double TLEPressures::Integrate(double from, double to, double a, double b,
+                               const std::function<double(double)>& pressure) const {
   if (to <= from) return 0;
   const std::vector<double> br = Breaks(from, to);
   double sum = 0;
@@ -240,24 +242,18 @@ double TLEPressures::Integral(double from, double to, double fp, double a, doubl
     const double m = 0.5 * (br[k] + br[k + 1]), r = 0.5 * (br[k + 1] - br[k]);
     for (int g = -1; g <= 1; ++g) {
       const double z = m + g * kGauss * r;
-      sum += kGaussW[g + 1] * r * Net(z, fp) * (a + b * z);
+      sum += kGaussW[g + 1] * r * pressure(z) * (a + b * z);
     }
   }
   return sum;
 }
 
+double TLEPressures::Integral(double from, double to, double fp, double a, double b) const {
+  return Integrate(from, to, a, b, [&](double z) { return Net(z, fp); });
+}
+
 double TLEPressures::WaterIntegral(double from, double to, double a, double b) const {
-  if (to <= from) return 0;
-  const std::vector<double> br = Breaks(from, to);
-  double sum = 0;
-  for (size_t k = 0; k + 1 < br.size(); ++k) {
-    const double m = 0.5 * (br[k] + br[k + 1]), r = 0.5 * (br[k + 1] - br[k]);
-    for (int g = -1; g <= 1; ++g) {
-      const double z = m + g * kGauss * r;
-      sum += kGaussW[g + 1] * r * NetWater(z) * (a + b * z);
-    }
-  }
-  return sum;
+  return Integrate(from, to, a, b, [&](double z) { return NetWater(z); });
 }
 
 // ---------------------------------------------------------------- methods
@@ -340,35 +336,11 @@ double ReversalMoment(const TLEPressures& p, double fp, double toe) {
 
 }  // namespace
 
-std::optional<double> BalanceDepth(const TLEPressures& p, TLEMethod method, double fp, double anchor) {
-  const TLEWall& w = p.Wall();
-  const double h = w.Excavation;
-  if (w.Layers.empty() || !(h > 0) || !(fp > 0)) return std::nullopt;
-  if (method == TLEMethod::FixedEarthReversal) {
-    auto f = [&](double d) { return ReversalMoment(p, fp, h + d); };
-    const double limit = kSearchHeights * std::max(h, w.Length - h);
-    constexpr int kSteps = 2000;
-    double lo = 0;
-    for (int k = 1; k <= kSteps; ++k) {
-      const double hi = limit * k / kSteps;
-      if (f(hi) <= 0) {
-        double a = lo, b = hi;
-        for (int i = 0; i < 200 && b - a > 1e-13 * b; ++i) {
-          const double mid = 0.5 * (a + b);
-          if (f(mid) > 0) a = mid;
-          else b = mid;
-        }
-        return 0.5 * (a + b);
-      }
-      lo = hi;
-    }
-    return std::nullopt;
-  }
-  auto f = [&](double d) { return BalanceMoment(p, method, fp, anchor, h + d); };
-  // The driving moment grows until the passive pressure overtakes it; the
-  // first depth at which the moment turns is the balance.
-  if (f(0) <= 0) return 0.0;
-  const double limit = kSearchHeights * std::max(h, w.Length - h);
+namespace {
+
+// Where a moment that turns the wall over at a small embedment first stops
+// doing so: stepped down to `limit`, then bisected.
+std::optional<double> FirstTurn(const std::function<double(double)>& f, double limit) {
   constexpr int kSteps = 2000;
   double lo = 0;
   for (int k = 1; k <= kSteps; ++k) {
@@ -385,6 +357,23 @@ std::optional<double> BalanceDepth(const TLEPressures& p, TLEMethod method, doub
     lo = hi;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> BalanceDepth(const TLEPressures& p, TLEMethod method, double fp, double anchor) {
+  const TLEWall& w = p.Wall();
+  const double h = w.Excavation;
+  if (w.Layers.empty() || !(h > 0) || !(fp > 0)) return std::nullopt;
+  const double limit = kSearchHeights * std::max(h, w.Length - h);
+  if (method == TLEMethod::FixedEarthReversal) {
+    return FirstTurn([&](double d) { return ReversalMoment(p, fp, h + d); }, limit);
+  }
+  auto f = [&](double d) { return BalanceMoment(p, method, fp, anchor, h + d); };
+  // The driving moment grows until the passive pressure overtakes it; the
+  // first depth at which the moment turns is the balance.
+  if (f(0) <= 0) return 0.0;
+  return FirstTurn(f, limit);
 }
 
 std::optional<double> RequiredEmbedment(const TLEPressures& p, TLEMethod method, TLEFactorOn on, double factor,
@@ -528,31 +517,26 @@ TNetWater NetWaterBelowExcavation(const TLEWall& wall) {
 
 namespace {
 
-double PAt(const TPYCurve& c, double y) {
-  const std::vector<TPYPoint>& pts = c.Points;
+// Linear interpolation in a table of points sorted by the key X, held at
+// the end values beyond them.
+template <class Point, class Key, class Value>
+double Interpolate(const std::vector<Point>& pts, double x, Key key, Value value) {
   if (pts.empty()) return 0;
-  if (y <= pts.front().Y) return static_cast<double>(pts.front().P);
+  if (x <= static_cast<double>(pts.front().*key)) return static_cast<double>(pts.front().*value);
   for (size_t k = 1; k < pts.size(); ++k) {
-    const double y0 = static_cast<double>(pts[k - 1].Y), y1 = static_cast<double>(pts[k].Y);
-    if (y <= y1) {
-      const double p0 = static_cast<double>(pts[k - 1].P), p1 = static_cast<double>(pts[k].P);
-      return y1 > y0 ? p0 + (p1 - p0) * (y - y0) / (y1 - y0) : p1;
+    const double x0 = static_cast<double>(pts[k - 1].*key), x1 = static_cast<double>(pts[k].*key);
+    if (x <= x1) {
+      const double v0 = static_cast<double>(pts[k - 1].*value), v1 = static_cast<double>(pts[k].*value);
+      return x1 > x0 ? v0 + (v1 - v0) * (x - x0) / (x1 - x0) : v1;
     }
   }
-  return static_cast<double>(pts.back().P);
+  return static_cast<double>(pts.back().*value);
 }
 
+double PAt(const TPYCurve& c, double y) { return Interpolate(c.Points, y, &TPYPoint::Y, &TPYPoint::P); }
+
 double DeflectionAt(const std::vector<TPlotNode>& nodes, double z) {
-  if (nodes.empty()) return 0;
-  if (z <= nodes.front().Depth) return static_cast<double>(nodes.front().Deflection);
-  for (size_t k = 1; k < nodes.size(); ++k) {
-    const double z0 = static_cast<double>(nodes[k - 1].Depth), z1 = static_cast<double>(nodes[k].Depth);
-    if (z <= z1) {
-      const double y0 = static_cast<double>(nodes[k - 1].Deflection), y1 = static_cast<double>(nodes[k].Deflection);
-      return z1 > z0 ? y0 + (y1 - y0) * (z - z0) / (z1 - z0) : y1;
-    }
-  }
-  return static_cast<double>(nodes.back().Deflection);
+  return Interpolate(nodes, z, &TPlotNode::Depth, &TPlotNode::Deflection);
 }
 
 }  // namespace

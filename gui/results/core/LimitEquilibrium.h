@@ -36,6 +36,7 @@
 // The text converts depths to feet and forces to pounds per foot of wall.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -124,6 +125,8 @@ class TLEPressures {
   double VerticalStress(double z) const;  // total, retained side, from the top
   double VerticalStressExcavation(double z) const;  // total, below the excavation level
   double UnclampedActive(int layer, double z) const;
+  // Gauss points between the breaks: exact for linear pressures.
+  double Integrate(double from, double to, double a, double b, const std::function<double(double)>& pressure) const;
 
   TLEWall wall_;
   // Active coefficients of the retained side, and of the level excavation

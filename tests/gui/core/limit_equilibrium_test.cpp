@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 const fs::path kExamples = fs::path(RAMVEX_SOURCE_DIR) / "examples";
+
+// An example project opened from a copy, as the program opens it.
+struct TExample {
+  explicit TExample(const char* name) : tables(CreateProjectTables()), project(*tables) {
+    fs::copy_file(kExamples / (std::string(name) + ".rv5d"), scratch.path() / "wall.rv5d");
+    project.OpenProject(scratch.path() / "wall.rv5d");
+  }
+  test::ScratchDir scratch;
+  std::unique_ptr<TProjectTables> tables;
+  TProgramData project;
+};
 
 // A homogeneous wall in SI units: one layer down to far below the toe.
 TLEWall Homogeneous(double h, double length, double gamma, double phi, double c = 0) {
@@ -464,11 +476,8 @@ TEST(LimitEquilibriumWater, NetThrustBelowTheExcavationByHand) {
 }
 
 TEST(LimitEquilibriumProject, TheExampleWallsAsTheDataFileHoldsThem) {
-  test::ScratchDir scratch;
-  fs::copy_file(kExamples / "sand_generated.rv5d", scratch.path() / "wall.rv5d");
-  auto tables = CreateProjectTables();
-  TProgramData project(*tables);
-  project.OpenProject(scratch.path() / "wall.rv5d");
+  TExample example("sand_generated");
+  TProgramData& project = example.project;
   // "4 600 / 0.0694 0 32 ...", free height 144 in, 60 increments of 6 in.
   const TLEWall w = LEWallOf(project);
   EXPECT_EQ(w.Units, kEnglishUnits);
@@ -501,24 +510,18 @@ TEST(LimitEquilibriumProject, TheExampleWallsAsTheDataFileHoldsThem) {
 }
 
 TEST(LimitEquilibriumProject, TiebacksBecomeAnchorLevelsInTheFilesUnits) {
-  test::ScratchDir scratch;
-  fs::copy_file(kExamples / "tieback.rv5d", scratch.path() / "wall.rv5d");
-  auto tables = CreateProjectTables();
-  TProgramData project(*tables);
-  project.OpenProject(scratch.path() / "wall.rv5d");
+  TExample example("tieback");
+  TProgramData& project = example.project;
   const TLEWall w = LEWallOf(project);
   ASSERT_EQ(w.Anchors.size(), 1u);
   // Feet in the file, inches in the model.
-  EXPECT_NEAR(w.Anchors[0], 12 * static_cast<double>(tables->TiebackTable1->Float(kTiebackDepth, 0)), 1e-9);
+  EXPECT_NEAR(w.Anchors[0], 12 * static_cast<double>(example.tables->TiebackTable1->Float(kTiebackDepth, 0)), 1e-9);
 }
 
 TEST(LimitEquilibriumProject, AWallWithTypedInPressuresHasNoLayersToWorkFrom) {
   // The tieback example types in its earth pressure and p-y curves.
-  test::ScratchDir scratch;
-  fs::copy_file(kExamples / "tieback.rv5d", scratch.path() / "wall.rv5d");
-  auto tables = CreateProjectTables();
-  TProgramData project(*tables);
-  project.OpenProject(scratch.path() / "wall.rv5d");
+  TExample example("tieback");
+  TProgramData& project = example.project;
   const TLEResult r = AnalyseEmbedment(LEWallOf(project));
   EXPECT_FALSE(r.Valid);
   EXPECT_NE(r.Message.find("No soil layers"), std::string::npos) << r.Message;
@@ -587,11 +590,8 @@ TEST(MobilisedResistance, OneCurveOfTheSandExampleByHand) {
 }
 
 TEST(MobilisedResistance, TypedInCurvesOfAStagedWallByNode) {
-  test::ScratchDir scratch;
-  fs::copy_file(kExamples / "three_stages.rv5d", scratch.path() / "wall.rv5d");
-  auto tables = CreateProjectTables();
-  TProgramData project(*tables);
-  project.OpenProject(scratch.path() / "wall.rv5d");
+  TExample example("three_stages");
+  TProgramData& project = example.project;
   // Free heights 96, 144 and 180 in; curves typed in, labelled by node.
   const std::vector<TPYProblem> problems = PYProblemsOf(project);
   ASSERT_EQ(problems.size(), 3u);

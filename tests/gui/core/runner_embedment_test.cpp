@@ -18,10 +18,15 @@ namespace fs = std::filesystem;
 
 using test::RunResult;
 
+// Runs `ramvex-run --embedment` on a copy of an example.
+RunResult RunOnExample(const test::ScratchDir& scratch, const char* name) {
+  fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / (std::string(name) + ".rv5d"), scratch.path() / "wall.rv5d");
+  return test::RunRunner(scratch.path(), "--embedment wall.rv5d");
+}
+
 TEST(RunnerEmbedment, TheSandCantileverByFixedEarthSupport) {
   test::ScratchDir scratch;
-  fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "sand_generated.rv5d", scratch.path() / "wall.rv5d");
-  const RunResult r = test::RunRunner(scratch.path(), "--embedment wall.rv5d");
+  const RunResult r = RunOnExample(scratch, "sand_generated");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Embedment safety by limit equilibrium\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("fixed earth support"), std::string::npos) << r.out;
@@ -38,8 +43,7 @@ TEST(RunnerEmbedment, TheSandCantileverByFixedEarthSupport) {
 
 TEST(RunnerEmbedment, AStagedWallIsCheckedAtItsLastStage) {
   test::ScratchDir scratch;
-  fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "three_stages.rv5d", scratch.path() / "wall.rv5d");
-  const RunResult r = test::RunRunner(scratch.path(), "--embedment wall.rv5d");
+  const RunResult r = RunOnExample(scratch, "three_stages");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Embedment safety by limit equilibrium, Stage 3"), std::string::npos) << r.out;
   for (const char* stage : {"Stage 1", "Stage 2", "Stage 3"}) EXPECT_NE(r.out.find(stage), std::string::npos);

@@ -504,7 +504,8 @@ TLEResult AnalyseEmbedment(const TLEWall& wall, const TLEOptions& options) {
 TNetWater NetWaterBelowExcavation(const TLEWall& wall) {
   TNetWater n;
   const double h = wall.Excavation;
-  if (!(wall.WaterBackfill < h && wall.WaterExcavation > wall.WaterBackfill)) return n;
+  // Without soil layers the project gives the engine no water tables.
+  if (wall.Layers.empty() || !(wall.WaterBackfill < h && wall.WaterExcavation > wall.WaterBackfill)) return n;
   n.Applies = true;
   n.HeadDifference = std::min(wall.WaterExcavation, wall.Length) - wall.WaterBackfill;
   const TLEPressures p(wall);
@@ -709,7 +710,8 @@ void WriteEmbedment(std::ostream& out, const TEmbedmentReport& report) {
   for (const std::string& n : r.Notes) out << n << "\n";
   const TNetWater& w = report.Water;
   if (w.Applies) {
-    out << "Net water pressure below the excavation level, left out of the p-y analysis: head difference "
+    out << "Net water pressure below the excavation level, left out of the p-y analysis (its earth pressure "
+           "there is the value at the excavation level, without water): head difference at the toe "
         << Format(w.HeadDifference * u.Depth) << " " << u.DepthLabel << ", thrust " << Format(w.Thrust * u.Force)
         << " " << u.ForceLabel << ", moment about the excavation level " << Format(w.Moment * u.Force * u.Depth)
         << " " << u.MomentLabel << ".\n";

@@ -199,11 +199,17 @@ TLEResult AnalyseEmbedment(const TLEWall& wall, const TLEOptions& options = {});
 
 // The net water pressure below the excavation level that the p-y analysis
 // does not apply, per unit width: its thrust and its moment about the
-// excavation level.  Applies when the backfill water table is above the
-// excavation level and the excavation-side one lower.
+// excavation level.  The engine's generated pressure below the excavation
+// level is the earth pressure at that level, constant, without any water
+// term: neither the backfill water pressure nor the excavation side's
+// enters it, and the p-y curves carry only that earth pressure at zero
+// deflection.  What is left out is the hydrostatic difference of the two
+// water pressures from the excavation level to the toe.  Applies when the
+// wall has soil layers, the backfill water table is above the excavation
+// level and the excavation-side one lower.
 struct TNetWater {
   bool Applies = false;
-  double HeadDifference = 0;
+  double HeadDifference = 0;  // at the toe
   double Thrust = 0;
   double Moment = 0;
 };
@@ -258,6 +264,7 @@ struct TEmbedmentReport {
 // short-term problem), the net water statement of that stage, and the
 // mobilised resistance of every problem of the plot file, named as the
 // summary names them.
+// Switching stages may raise what TProgramData::SwitchStage raises.
 TEmbedmentReport EmbedmentReportOf(TProgramData& project, const TPlotFile& plot, const TResultsSummary& summary,
                                    const TLEOptions& options = {});
 // The limit-equilibrium results as a table of quantities with their values

@@ -473,6 +473,31 @@ TEST(LimitEquilibriumWater, NetThrustBelowTheExcavationByHand) {
   w.WaterBackfill = 6;
   w.WaterExcavation = 8;
   EXPECT_FALSE(NetWaterBelowExcavation(w).Applies);
+  // Nor without soil layers: the engine then gets no water tables.
+  w.WaterBackfill = 2;
+  w.Layers.clear();
+  EXPECT_FALSE(NetWaterBelowExcavation(w).Applies);
+}
+
+TEST(LimitEquilibriumWater, TheStatementGivesTheThrustInTheProjectsUnits) {
+  // 10 ft of water above 12 ft of excavation, none in front down to the
+  // 30 ft toe: 0.036 lb/in3 x (z - 120 in) from 144 to 360 in.
+  TLEWall w = Homogeneous(144, 360, 0.0694, 32);
+  w.Units = kEnglishUnits;
+  w.UnitWeightWater = UnitWeightOfWater(kEnglishUnits);
+  w.WaterBackfill = 120;
+  TEmbedmentReport report;
+  report.Units = kEnglishUnits;
+  report.Result = AnalyseEmbedment(w);
+  report.Water = NetWaterBelowExcavation(w);
+  ASSERT_TRUE(report.Water.Applies);
+  const double thrust = w.UnitWeightWater * (240.0 * 240 - 24.0 * 24) / 2;  // lb per inch of wall
+  EXPECT_NEAR(report.Water.Thrust, thrust, 1e-9);
+  std::ostringstream out;
+  WriteEmbedment(out, report);
+  EXPECT_NE(out.str().find("left out of the p-y analysis"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("thrust " + NumberText(12 * thrust) + " lbs/ft"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("head difference at the toe 20 ft"), std::string::npos) << out.str();
 }
 
 TEST(LimitEquilibriumProject, TheExampleWallsAsTheDataFileHoldsThem) {

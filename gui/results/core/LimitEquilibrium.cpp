@@ -26,17 +26,16 @@ constexpr double kGaussW[3] = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
 
 double Positive(double v) { return v > 0 ? v : 0; }
 
-// The six values of a layer's top row as the data file holds them.
-std::vector<double> FileValues(const TGridTable& soil, int row, int units, bool longTerm) {
+// The values of a record as the data file holds them: the records know
+// each value's file unit.
+std::vector<double> FileValues(const TRowRecord& record, const TGridTable* table, int row, int units, bool longTerm) {
   std::string text;
-  const TRecordContext c{units, {}, longTerm};
-  const int type = soil.Int(kLayerType, row);
-  WriteRow(text, SoilValuesRecord(type), soil.Nested(kLayerParameters, row), 0, c);
+  WriteRow(text, record, table, row, TRecordContext{units, {}, longTerm});
   std::istringstream in(text);
   std::vector<double> v;
   double x = 0;
   while (in >> x) v.push_back(x);
-  v.resize(6, 0.0);
+  v.resize(record.Fields.size(), 0.0);
   return v;
 }
 
@@ -59,14 +58,16 @@ TLEWall LEWallOf(const TProgramData& project, bool longTerm) {
   const int option = project.DerivedEarthPressureOption(longTerm);
   const bool layersUsed = option >= kTriangularEarthPressure || project.GeneratePYCurves;
   for (int r = 0; layersUsed && r < soil.RowCount(); ++r) {
-    const std::vector<double> v = FileValues(soil, r, project.UnitSystem, longTerm);
+    const int type = soil.Int(kLayerType, r);
+    // The layer's record: type and bottom; the top row of its parameters.
+    const std::vector<double> bottom = FileValues(kLayerRecord, &soil, r, project.UnitSystem, longTerm);
+    const std::vector<double> v =
+        FileValues(SoilValuesRecord(type), soil.Nested(kLayerParameters, r), 0, project.UnitSystem, longTerm);
     TLELayer layer;
-    // Feet in the table, inches in the file.
-    layer.Bottom = static_cast<double>(soil.Float(kLayerBottom, r)) * (english ? 12.0 : 1.0);
+    layer.Bottom = bottom[1];
     layer.UnitWeight = v[0];
     layer.Cohesion = v[1];
     layer.Friction = v[2];
-    const int type = soil.Int(kLayerType, r);
     layer.Coefficient = type == kStrongRock || type == kWeakRock ? 0 : v[5];
     w.Layers.push_back(layer);
   }
@@ -81,8 +82,10 @@ TLEWall LEWallOf(const TProgramData& project, bool longTerm) {
     const TGridTable& ties = *t.TiebackTable1;
     std::vector<double> depths;
     for (int r = 0; r < ties.RowCount(); ++r) {
-      // Tieback depths are in feet in the file of a US project.
-      depths.push_back(static_cast<double>(ties.Float(kTiebackDepth, r)) * (english ? 12.0 : 1.0));
+      // The file holds tieback depths in feet in a US project; the engine
+      // turns them into inches.
+      const double depth = FileValues(kTiebackRecord, &ties, r, project.UnitSystem, false)[0];
+      depths.push_back(depth * (english ? 12.0 : 1.0));
     }
     std::sort(depths.begin(), depths.end());
     // Rows at one depth are one anchor level.

@@ -78,7 +78,7 @@ struct TLEWall {
 
 // The wall of a project's current stage (the long-term soil layers when
 // longTerm).  Layers, water, surcharge and anchors as the data file holds
-// them.
+// them; raises EInOutError for a value the data file cannot hold.
 TLEWall LEWallOf(const TProgramData& project, bool longTerm = false);
 
 // Unit weight of water of a unit system, as the engine holds it.

@@ -534,6 +534,29 @@ TEST(LimitEquilibriumProject, TheExampleWallsAsTheDataFileHoldsThem) {
   EXPECT_NE(text.str().find("18 ft"), std::string::npos) << text.str();
 }
 
+TEST(LimitEquilibriumProject, LayersOfAnSIProjectAsItsDataFileHoldsThem) {
+  // "4 6 / 18 0 32 ...", "2 9 / 19 80 0 ...", "7 14 / 22 5000 0 ... 50":
+  // sand, stiff clay, weak rock whose strength stands as cohesion and whose
+  // RQD is no earth-pressure coefficient; water 5 m behind, 4 m in front.
+  TExample example("layered_sand_clay_rock");
+  const TLEWall w = LEWallOf(example.project);
+  EXPECT_EQ(w.Units, kSIUnits);
+  EXPECT_NEAR(w.UnitWeightWater, 9.81, 1e-6);
+  ASSERT_EQ(w.Layers.size(), 3u);
+  const double expected[3][4] = {{6, 18, 32, 0}, {9, 19, 0, 80}, {14, 22, 0, 5000}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(w.Layers[i].Bottom, expected[i][0], 1e-12);
+    EXPECT_NEAR(w.Layers[i].UnitWeight, expected[i][1], 1e-12);
+    EXPECT_NEAR(w.Layers[i].Friction, expected[i][2], 1e-12);
+    EXPECT_NEAR(w.Layers[i].Cohesion, expected[i][3], 1e-12);
+    EXPECT_EQ(w.Layers[i].Coefficient, 0);
+  }
+  EXPECT_NEAR(w.Excavation, 4, 1e-12);
+  EXPECT_NEAR(w.Length, 12, 1e-12);
+  EXPECT_NEAR(w.WaterBackfill, 5, 1e-12);
+  EXPECT_NEAR(w.WaterExcavation, 4, 1e-12);
+}
+
 TEST(LimitEquilibriumProject, TiebacksBecomeAnchorLevelsInTheFilesUnits) {
   TExample example("tieback");
   TProgramData& project = example.project;

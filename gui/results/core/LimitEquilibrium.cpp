@@ -26,6 +26,18 @@ constexpr double kGaussW[3] = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
 
 double Positive(double v) { return v > 0 ? v : 0; }
 
+struct TDisplay {
+  double Depth, Force;  // data-file value times this
+  std::string DepthLabel, ForceLabel, MomentLabel;
+};
+
+TDisplay DisplayOf(int units) {
+  // A force per inch of wall is twelve times as much per foot; a moment per
+  // inch of wall in pound-inches is the same number in foot-pounds per foot.
+  if (units == kSIUnits) return {1, 1, "m", "kN/m", "kN-m/m"};
+  return {1.0 / 12, 12, "ft", "lbs/ft", "ft-lbs/ft"};
+}
+
 // The values of a record as the data file holds them: the records know
 // each value's file unit.
 std::vector<double> FileValues(const TRowRecord& record, const TGridTable* table, int row, int units, bool longTerm) {
@@ -253,6 +265,10 @@ double TLEPressures::Integrate(double from, double to, double a, double b,
 
 double TLEPressures::Integral(double from, double to, double fp, double a, double b) const {
   return Integrate(from, to, a, b, [&](double z) { return Net(z, fp); });
+}
+
+double TLEPressures::ReversedIntegral(double from, double to, double fp) const {
+  return Integrate(from, to, 1, 0, [&](double z) { return ReversedNet(z, fp); });
 }
 
 double TLEPressures::WaterIntegral(double from, double to, double a, double b) const {
@@ -493,6 +509,15 @@ TLEResult AnalyseEmbedment(const TLEWall& wall, const TLEOptions& options) {
     if (force < 0) r.Message = "The net pressure pushes the wall into the retained side: the anchor is not needed.";
   } else if (r.Method == TLEMethod::FixedEarth) {
     r.ToeReaction = -force;
+    // The added depth must be able to take the reaction (Craig), with the
+    // passive pressure behind the wall that the rotation mobilises there.
+    const double added = p.ReversedIntegral(toe, wall.Excavation + r.RequiredEmbedment, fp);
+    if (options.FactorOn == TLEFactorOn::Passive && added < r.ToeReaction) {
+      const TDisplay u = DisplayOf(wall.Units);
+      r.Notes.push_back("The net passive resistance over the added depth (" + Format(added * u.Force) + " " +
+                        u.ForceLabel + ") is less than the reaction at the toe (" + Format(r.ToeReaction * u.Force) +
+                        " " + u.ForceLabel + "): the embedment needs more than the customary increase.");
+    }
   } else {
     r.ReversalDepth = ReversalFrom(p, fp, toe).value_or(toe);
     momentsTo = r.ReversalDepth;
@@ -631,18 +656,6 @@ TEmbedmentReport EmbedmentReportOf(TProgramData& project, const TPlotFile& plot,
 // ---------------------------------------------------------------- text
 
 namespace {
-
-struct TDisplay {
-  double Depth, Force;  // data-file value times this
-  std::string DepthLabel, ForceLabel, MomentLabel;
-};
-
-TDisplay DisplayOf(int units) {
-  // A force per inch of wall is twelve times as much per foot; a moment per
-  // inch of wall in pound-inches is the same number in foot-pounds per foot.
-  if (units == kSIUnits) return {1, 1, "m", "kN/m", "kN-m/m"};
-  return {1.0 / 12, 12, "ft", "lbs/ft", "ft-lbs/ft"};
-}
 
 std::string FactorName(const TLEOptions& o) {
   return o.FactorOn == TLEFactorOn::Passive ? "on the passive resistance" : "on the embedment";

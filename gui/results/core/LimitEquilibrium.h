@@ -113,6 +113,8 @@ class TLEPressures {
   // Integral of Net(z, fp) * (a + b z) from `from` to `to`, exact for the
   // piecewise-linear pressures.
   double Integral(double from, double to, double fp, double a, double b) const;
+  // Integral of ReversedNet(z, fp) from `from` to `to`.
+  double ReversedIntegral(double from, double to, double fp) const;
   // The same for the net water pressure alone.
   double WaterIntegral(double from, double to, double a, double b) const;
 

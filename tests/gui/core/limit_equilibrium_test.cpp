@@ -238,6 +238,40 @@ TEST(LimitEquilibriumCantilever, TextbookCantileverInSandByTheReversingPressure)
   }
 }
 
+TEST(LimitEquilibriumCantilever, TheAddedDepthIsCheckedAgainstTheToeReaction) {
+  // Dry sand: below the point of rotation the wall mobilises (Kp/F) gamma z
+  // behind it less Ka gamma (z - H) in front; over the added 20 % that
+  // must at least equal the toe reaction gamma (Kp/F d^2 - Ka (H + d)^2) / 2.
+  for (double f : {1.0, 1.5, 2.0}) {
+    const double h = 5, gamma = 18;
+    const TLEWall w = Homogeneous(h, 3 * h, gamma, 30);
+    const TLEPressures p(w);
+    const double ka = p.Ka(0), kpf = p.Kp(0) / f;
+    const double d = h / (std::cbrt(kpf / ka) - 1);
+    const double reaction = gamma * (kpf * d * d - ka * (h + d) * (h + d)) / 2;
+    auto added = [&](double z) { return gamma * (kpf * z * z / 2 - ka * (z - h) * (z - h) / 2); };
+    const double available = added(h + 1.2 * d) - added(h + d);
+    TLEOptions o;
+    o.Factor = f;
+    const TLEResult r = AnalyseEmbedment(w, o);
+    EXPECT_NEAR(r.ToeReaction, reaction, 1e-7 * reaction);
+    EXPECT_NEAR(p.ReversedIntegral(h + d, h + 1.2 * d, f), available, 1e-8 * available);
+    bool noted = false;
+    for (const std::string& n : r.Notes) noted |= n.find("added depth") != std::string::npos;
+    EXPECT_EQ(noted, available < reaction) << f;
+  }
+  // The layered SI example: its toe lands in the stiff clay, whose added
+  // depth cannot take the reaction.
+  TLEWall clay = Homogeneous(4, 12, 18, 32);
+  clay.Layers = {{6, 18, 32, 0, 0}, {9, 19, 0, 80, 0}, {14, 22, 0, 5000, 0}};
+  clay.WaterBackfill = 5;
+  clay.WaterExcavation = 4;
+  const TLEResult r = AnalyseEmbedment(clay);
+  ASSERT_TRUE(r.Valid);
+  ASSERT_FALSE(r.Notes.empty());
+  EXPECT_NE(r.Notes.back().find("kN/m) is less than the reaction at the toe"), std::string::npos) << r.Notes.back();
+}
+
 TEST(LimitEquilibriumAnchored, DrySandFreeEarthSupportSolvesTheMomentEquation) {
   // Moments about the anchor at depth a, T = H + d:
   //   Ka (T^3/3 - a T^2/2) = (Kp/F) (d^3/3 + (H - a) d^2/2);

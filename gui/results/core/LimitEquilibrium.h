@@ -150,8 +150,8 @@ struct TLEOptions {
   TLEFactorOn FactorOn = TLEFactorOn::Passive;
   double Factor = 1.5;
   // Increase of the fixed-earth-support depth for the reaction below the
-  // point of rotation: 20 %, as Craig, Soil Mechanics (section on
-  // cantilever sheet pile walls) takes it.
+  // point of rotation: 20 %, as R. F. Craig, Soil Mechanics, 7th ed.
+  // (2004), chapter 6, cantilever sheet pile walls (Figure 6.21), takes it.
   double FixedEarthIncrease = 0.2;
   // A cantilever by the reversing net pressure instead of the toe force.
   bool PressureReversal = false;

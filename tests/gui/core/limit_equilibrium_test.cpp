@@ -316,9 +316,9 @@ TEST(LimitEquilibriumAnchored, DrySandFreeEarthSupportSolvesTheMomentEquation) {
 TEST(LimitEquilibriumAnchored, TextbookAnchoredWallInSandBelowWater) {
   // Data of the worked example of an anchored sheet pile wall penetrating
   // sand: B. M. Das, Principles of Foundation Engineering, 8th ed. (Cengage,
-  // 2016), chapter 14, Example 14.7 (Example 9.4 of the 7th ed.): L1 =
-  // 3.05 m to the water table, L2 = 6.10 m below it to the dredge line,
-  // anchor l1 = 1.53 m below the top, phi = 30 deg, c = 0, gamma = 16,
+  // 2016), chapter 14, Example 14.7: L1 = 3.05 m to the water table, L2 =
+  // 6.10 m below it to the dredge line, anchor l1 = 1.53 m below the top
+  // (l2 = 1.52 m above the water table), phi = 30 deg, c = 0, gamma = 16,
   // gamma_sat = 19.5 kN/m3, gamma_w = 9.81 kN/m3, free earth support with no
   // factor on the passive resistance, water at the same level on both
   // sides.  The book's own equations, step by step, at full precision (the

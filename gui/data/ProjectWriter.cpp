@@ -80,6 +80,19 @@ void WriteCountedRows(std::string& out, const TRowRecord& record, const TGridTab
   WriteRows(out, record, t, c);
 }
 
+// The rows of a table that an option switches on, or a count of none.  The
+// table keeps its rows while the option is off: switching it on again
+// brings them back, and a text written for an analysis on the side leaves
+// the project as it was.
+void WriteOptionalRows(std::string& out, const TRowRecord& record, const TGridTable& t, const TRecordContext& c,
+                       bool applies) {
+  if (applies) {
+    WriteCountedRows(out, record, t, c);
+  } else {
+    TRecordWriter(out).I(0);
+  }
+}
+
 }  // namespace
 
 std::string TProgramData::ProblemText(bool longTerm, int stage) {
@@ -106,10 +119,9 @@ std::string TProgramData::ProblemText(bool longTerm, int stage) {
   if (pile.RowCount() > 0) pile.Column(kStiffnessKind)->SetInt(pile.RowCount() - 1, kConstantOverRange);
   WriteRows(out, kStiffnessRecord, pile, c);
   WriteCountedRows(out, kLoadRecord, *t.BoundCond, c);
-  if (!ApplySprings) t.SoilStrength->SetRowCount(0);
-  WriteCountedRows(out, kSpringRecord, *t.SoilStrength, c);
-  // Tiebacks follow the springs without a count record of their own.
-  if (!ApplyTiebacks) t.TiebackTable1->SetRowCount(0);
+  WriteOptionalRows(out, kSpringRecord, *t.SoilStrength, c, ApplySprings);
+  // Tiebacks follow the springs without a count record of their own; the
+  // count (DeriveOptions) is 0 while they do not apply.
   for (int r = 0; r < TiebackCount; ++r) WriteRow(out, kTiebackRecord, t.TiebackTable1.get(), r, c);
   if (ApplyPYModification) WriteRows(out, kModifierRecord, *t.PYMod, c);
 
@@ -128,8 +140,7 @@ void TProgramData::WriteSiteRecords(std::string& out, bool longTerm) {
   const TRecordContext c{UnitSystem, {}, longTerm};
   WriteFields(out, kWallAndWaterRecord, *this);
   WriteFields(out, kSingleSurchargeRecord, *this);
-  if (!ApplySurcharge) t.SurchargeTable->SetRowCount(0);
-  WriteCountedRows(out, kSurchargeRecord, *t.SurchargeTable, c);
+  WriteOptionalRows(out, kSurchargeRecord, *t.SurchargeTable, c, ApplySurcharge);
 
   const TGridTable& soil = kLayerRecord.Table(t, longTerm);
   TRecordWriter(out).I(soil.RowCount());

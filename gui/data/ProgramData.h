@@ -99,6 +99,11 @@ class TProgramData {
 
   TProjectTables& Tables() const { return *tables_; }
 
+  // Takes every setting of `values` (undo and redo), keeping this
+  // project's tables, file names, modified flag, message hooks and what it
+  // knows of its stage files.
+  void AssignValues(const TProgramData& values);
+
   // Defaults, every table at its MinRows, unit system 1.
   void NewProject();
   void DeriveOptions(bool longTerm);

@@ -106,9 +106,16 @@ std::string TProgramData::ProblemText(bool longTerm, int stage) {
   } else {
     TRecordWriter(out).Text(TitleLine(Title));
   }
-  TProblemControl control{UnitSystem,          t.SoilLayer->RowCount(),  t.PileSect->RowCount(),
-                          t.PYMod->RowCount(), EarthPressureOption,      PYOption,
-                          t.PYCurves2->RowCount(), StageCount,           MEICurveCount,
+  auto rows = [](bool applies, const TGridTable& table) { return applies ? table.RowCount() : 0; };
+  TProblemControl control{UnitSystem,
+                          rows(ApplyRestraints, *t.SoilLayer),
+                          t.PileSect->RowCount(),
+                          rows(ApplyPYModification, *t.PYMod),
+                          EarthPressureOption,
+                          PYOption,
+                          rows(ApplyExternalPYCurves, *t.PYCurves2),
+                          StageCount,
+                          MEICurveCount,
                           TiebackCount};
   WriteFields(out, kProblemControlRecord, control);
   WriteFields(out, kSolutionControlRecord, *this);
@@ -116,9 +123,14 @@ std::string TProgramData::ProblemText(bool longTerm, int stage) {
   if (ApplyRestraints) WriteRows(out, kRestraintRecord, *t.SoilLayer, c);
   // The last row's value holds to its end node: there is no next row.
   TGridTable& pile = *t.PileSect;
-  if (pile.RowCount() > 0) pile.Column(kStiffnessKind)->SetInt(pile.RowCount() - 1, kConstantOverRange);
+  // The last row is written as constant over its range whatever its cell
+  // says; the cell itself is left as the user set it.
+  const int last = pile.RowCount() - 1;
+  const int lastKind = last >= 0 ? pile.Int(kStiffnessKind, last) : 0;
+  if (last >= 0 && lastKind != kConstantOverRange) pile.Column(kStiffnessKind)->SetInt(last, kConstantOverRange);
   WriteRows(out, kStiffnessRecord, pile, c);
-  WriteCountedRows(out, kLoadRecord, *t.BoundCond, c);
+  if (last >= 0 && lastKind != kConstantOverRange) pile.Column(kStiffnessKind)->SetInt(last, lastKind);
+  WriteOptionalRows(out, kLoadRecord, *t.BoundCond, c, ApplyConcentratedLoads);
   WriteOptionalRows(out, kSpringRecord, *t.SoilStrength, c, ApplySprings);
   // Tiebacks follow the springs without a count record of their own; the
   // count (DeriveOptions) is 0 while they do not apply.

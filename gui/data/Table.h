@@ -115,6 +115,12 @@ class TGridTable {
   std::string Path() const;
   std::string EditorTitle() const { return caption_ + " " + Path(); }
 
+  // The contents as they are, and putting them back exactly (undo and
+  // redo): rows, cells, nested tables and the unit system, without the
+  // rules typed values pass through.  The editor is told once.
+  TTableContent SaveContent() const;
+  void RestoreContent(const TTableContent& content);
+
   bool IsChanged() const;
   void ResetChanged();
   void SetChanged() { changed_ = true; }

@@ -210,6 +210,11 @@ void TGridTable::RestoreContent(const TTableContent& content) {
   NotifyStructureChanged();
 }
 
+void TGridTable::SetChanged() {
+  changed_ = true;
+  if (scope_ && scope_->Changed) scope_->Changed(*this);
+}
+
 bool TGridTable::IsChanged() const {
   return changed_ || std::any_of(columns_.begin(), columns_.end(), [](const auto& c) { return c->IsChanged(); });
 }

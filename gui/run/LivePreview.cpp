@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "ProgramData.h"
 
@@ -121,7 +123,13 @@ void TLivePreview::Start() {
     const bool modified = project_.Modified;
     const std::string text = project_.AnalysisText();
     project_.Modified = modified;
-    SaveTextFile(data, text);
+    // A private file that is read once: no flush to the disk, which would
+    // hold the window for as long as the disk takes.
+    std::ofstream out(data, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) throw std::runtime_error("The project cannot be written for the preview into " + data.string() +
+                                       ": check that the temporary folder (TMPDIR) has room.");
   } catch (const std::exception& e) {
     work_.reset();
     Fail(e.what());

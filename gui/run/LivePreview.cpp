@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,7 @@ TLivePreview::TLivePreview(TProgramData& project, QObject* parent)
   timer_.setSingleShot(true);
   timer_.setInterval(150);
   connect(&timer_, &QTimer::timeout, this, &TLivePreview::Start);
+  connect(&reader_, &QFutureWatcher<TResultsSummary>::finished, this, &TLivePreview::Read);
 }
 
 TLivePreview::~TLivePreview() { StopProcess(); }
@@ -62,7 +65,7 @@ void TLivePreview::SetEnabled(bool enabled) {
 void TLivePreview::ProjectChanged() {
   if (!enabled_) return;
   if (!sinceChange_.isValid() || !timer_.isActive()) sinceChange_.start();
-  if (process_) stale_ = true;
+  if (Running()) stale_ = true;
   timer_.start();
   if (state_.Status != TPreviewStatus::Running && state_.Status != TPreviewStatus::Waiting) {
     state_.Status = TPreviewStatus::Waiting;
@@ -74,7 +77,7 @@ void TLivePreview::RunNow() {
   if (!enabled_) return;
   sinceChange_.start();
   timer_.stop();
-  if (process_) {
+  if (Running()) {
     stale_ = true;
     return;
   }
@@ -89,6 +92,12 @@ void TLivePreview::StopProcess() {
     delete process_;
     process_ = nullptr;
   }
+  if (reading_) {
+    reader_.disconnect(this);
+    reader_.waitForFinished();
+    connect(&reader_, &QFutureWatcher<TResultsSummary>::finished, this, &TLivePreview::Read);
+    reading_ = false;
+  }
   work_.reset();
   stale_ = false;
 }
@@ -102,9 +111,11 @@ void TLivePreview::Fail(const std::string& message) {
 
 void TLivePreview::Start() {
   if (!enabled_) return;
+  QElapsedTimer busy;
+  busy.start();
   // The run under way works on an older project; it ends soon and starts
   // the next one (Finished), so that only one runner is ever alive.
-  if (process_) {
+  if (Running()) {
     stale_ = true;
     return;
   }
@@ -156,12 +167,15 @@ void TLivePreview::Start() {
     Fail("The preview cannot start the runner program " + path.toStdString() +
          ": check that it lies beside this program, or switch the live preview off in the Options menu.");
   });
+  process_->start(runnerPath_, {QString::fromStdString(data.string())});
+  startBusy_ = busy.elapsed();
   state_.Status = TPreviewStatus::Running;
   emit Changed();
-  process_->start(runnerPath_, {QString::fromStdString(data.string())});
 }
 
 void TLivePreview::Finished(int exitCode, QProcess::ExitStatus status) {
+  QElapsedTimer busy;
+  busy.start();
   errors_ += process_->readAllStandardError();
   process_->deleteLater();
   process_ = nullptr;
@@ -186,17 +200,31 @@ void TLivePreview::Finished(int exitCode, QProcess::ExitStatus status) {
     Fail(words.empty() ? "The runner program failed with exit status " + std::to_string(exitCode) + "." : words);
     return;
   }
-  TResultsSummary summary;
-  {
-    fs::path report = data, plot = data;
-    report.replace_extension(".rv5o");
-    plot.replace_extension(".rv5p");
-    const TPlotFile plotFile = LoadPlotFile(plot);
-    TPlotValues values = PlotValues(plotFile);
-    const int units = values.Units > 0 ? values.Units : project_.UnitSystem;
-    summary = SummarizeResults(project_.Title, ReadReport(report), values, units);
-  }
+  fs::path report = data, plot = data;
+  report.replace_extension(".rv5o");
+  plot.replace_extension(".rv5p");
+  const std::string title = project_.Title;
+  const int projectUnits = project_.UnitSystem;
+  reading_ = true;
+  startBusy_ = std::max(startBusy_, busy.elapsed());
+  reader_.setFuture(QtConcurrent::run([report, plot, title, projectUnits] {
+    const TPlotValues values = PlotValues(LoadPlotFile(plot));
+    const int units = values.Units > 0 ? values.Units : projectUnits;
+    return SummarizeResults(title, ReadReport(report), values, units);
+  }));
+}
+
+void TLivePreview::Read() {
+  QElapsedTimer busy;
+  busy.start();
+  reading_ = false;
+  TResultsSummary summary = reader_.result();
   work_.reset();
+  if (stale_) {
+    stale_ = false;
+    if (!timer_.isActive()) Start();
+    return;
+  }
   if (!summary.ReportRead) {
     const std::string words = RunnerMessage(errors_);
     Fail(words.empty() ? std::string("The preview's report cannot be read.") : words);
@@ -207,6 +235,7 @@ void TLivePreview::Finished(int exitCode, QProcess::ExitStatus status) {
   state_.Summary = std::move(summary);
   state_.Completed += 1;
   state_.Latency = sinceChange_.isValid() ? sinceChange_.elapsed() : 0;
+  state_.Busy = std::max(startBusy_, busy.elapsed());
   emit Changed();
 }
 

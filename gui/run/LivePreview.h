@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
@@ -48,6 +49,9 @@ struct TPreviewState {
   int Completed = 0;
   // Milliseconds from the change that started the run to its results.
   qint64 Latency = 0;
+  // Milliseconds the window's thread spent on the last run: the longer of
+  // writing the project and starting the runner, and reading its results.
+  qint64 Busy = 0;
 };
 
 class TLivePreview : public QObject {
@@ -74,8 +78,9 @@ class TLivePreview : public QObject {
   void RunNow();
 
   const TPreviewState& State() const { return state_; }
-  // Whether a runner process exists (for tests: none is left behind).
-  bool Running() const { return process_ != nullptr; }
+  // Whether a run is under way: a runner process exists or its results are
+  // being read (for tests: nothing is left behind).
+  bool Running() const { return process_ != nullptr || reading_; }
   // The temporary folder of the run under way, empty when none.
   QString WorkFolder() const;
 
@@ -86,6 +91,8 @@ class TLivePreview : public QObject {
  private:
   void Start();
   void Finished(int exitCode, QProcess::ExitStatus status);
+  // The runner's files have been read on a worker thread.
+  void Read();
   void Fail(const std::string& message);
   // Ends the process under way without waiting for its results.
   void StopProcess();
@@ -97,9 +104,13 @@ class TLivePreview : public QObject {
   bool stale_ = false;
   QTimer timer_;
   QElapsedTimer sinceChange_;
+  qint64 startBusy_ = 0;
   QProcess* process_ = nullptr;
   std::unique_ptr<QTemporaryDir> work_;
   QByteArray errors_;
+  // The report and plot data are read away from the window's thread.
+  QFutureWatcher<TResultsSummary> reader_;
+  bool reading_ = false;
   TPreviewState state_;
 };
 

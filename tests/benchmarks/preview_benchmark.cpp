@@ -7,7 +7,9 @@
 // The counter longest_stall_ms is the longest time the event loop was kept
 // from running by the preview's own work (writing the project, starting the
 // process, reading its results): a timer ticking every millisecond sees
-// its gaps.  Goal: under 16 ms.
+// its gaps.  Goal: under 16 ms.  On a loaded machine the gaps include the
+// time the system gave to other processes; busiest_ms is the preview's own
+// longest piece of work in the window's thread.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -82,6 +84,7 @@ void PreviewAfterEdit(benchmark::State& state, const std::string& text) {
   const long double ei = pile.Float(ramvex::kStiffnessEI, 0);
   QImage image(480, 640, QImage::Format_ARGB32);
   int edit = 0;
+  qint64 busiest = 0;
   bool failed = false;
   for (auto _ : state) {
     pile.Column(ramvex::kStiffnessEI)->SetFloat(0, ei * (1 + 0.01L * (++edit % 7)));
@@ -95,6 +98,7 @@ void PreviewAfterEdit(benchmark::State& state, const std::string& text) {
       failed = true;
       break;
     }
+    busiest = std::max(busiest, preview.State().Busy);
     image.fill(Qt::white);
     QPainter painter(&image);
     const ramvex::TDepthScale scale{0, 40, 10};
@@ -103,6 +107,7 @@ void PreviewAfterEdit(benchmark::State& state, const std::string& text) {
   ticker.stop();
   if (failed) state.SkipWithError(preview.State().Message.c_str());
   state.counters["longest_stall_ms"] = static_cast<double>(longestStall);
+  state.counters["busiest_ms"] = static_cast<double>(busiest);
 }
 
 void BM_PreviewFiveStageJob(benchmark::State& state) { PreviewAfterEdit(state, FiveStages()); }

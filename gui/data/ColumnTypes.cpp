@@ -218,6 +218,13 @@ std::string TValueColumn<T>::GetText(int row) const {
   return CellText(Value(row));
 }
 
+template <class T>
+void TValueColumn<T>::RestoreCells(const TColumnContent& content) {
+  const auto* values = std::get_if<std::vector<T>>(&content);
+  if (!values || values->size() != values_.size()) throw EInvalidCast();
+  values_ = *values;
+}
+
 template class TValueColumn<int>;
 template class TValueColumn<long double>;
 template class TValueColumn<std::string>;
@@ -511,6 +518,43 @@ void TTableColumn::WriteDefinition(TDefinitionWriter& w) const {
 
 std::unique_ptr<TColumn> TTableColumn::CloneFor(TGridTable* table) const {
   return CloneAs<TTableColumn>(table, templates_);
+}
+
+TColumnContent TTableColumn::SaveCells() const {
+  std::vector<TTableContent> tables;
+  tables.reserve(values_.size());
+  for (const auto& t : values_) {
+    TTableContent none;
+    none.HasTable = false;
+    tables.push_back(t ? t->SaveContent() : none);
+  }
+  return tables;
+}
+
+namespace {
+
+// Whether a nested table has the columns a saved content was taken from.
+bool SameColumns(const TGridTable& t, const TTableContent& content) {
+  if (t.ColumnCount() != static_cast<int>(content.Columns.size())) return false;
+  for (int c = 0; c < t.ColumnCount(); ++c) {
+    if (t.Column(c)->SaveCells().index() != content.Columns[static_cast<size_t>(c)].index()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TTableColumn::RestoreCells(const TColumnContent& content) {
+  const auto* tables = std::get_if<std::vector<TTableContent>>(&content);
+  if (!tables || tables->size() != values_.size()) throw EInvalidCast();
+  for (size_t r = 0; r < values_.size(); ++r) {
+    const TTableContent& saved = (*tables)[r];
+    if (!values_[r] || !saved.HasTable || !SameColumns(*values_[r], saved)) {
+      if (values_[r]) values_[r]->HideEditor();
+      values_[r] = saved.HasTable ? NewNested(static_cast<int>(r)) : nullptr;
+    }
+    if (values_[r] && saved.HasTable) values_[r]->RestoreContent(saved);
+  }
 }
 
 std::string TTableColumn::ButtonCaption(int row) const {

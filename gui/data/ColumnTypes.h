@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "TableDefinition.h"
@@ -22,6 +23,23 @@ namespace ramvex {
 
 class TColumn;
 class TGridTable;
+struct TTableContent;
+
+// The cells of one column as they are, for undo and redo: plain values by
+// their type, or one whole table per row for a nested-table column.
+using TColumnContent = std::variant<std::vector<int>, std::vector<long double>, std::vector<std::string>,
+                                    std::vector<TTableContent>>;
+
+// A table's contents as they are: its unit system, its rows and each
+// column's cells, nested tables included.  HasTable is false for the empty
+// slot of a nested-table column whose row has no template.
+struct TTableContent {
+  bool HasTable = true;
+  int Units = 1;
+  int Rows = 0;
+  std::vector<TColumnContent> Columns;
+  bool operator==(const TTableContent&) const = default;
+};
 
 // A typed accessor used on a column that does not hold that type.
 class EInvalidCast : public std::runtime_error {
@@ -92,6 +110,11 @@ class TColumn {
   virtual void WriteDefinition(TDefinitionWriter& writer) const;
   virtual bool UsesControls() const { return false; }
   virtual std::unique_ptr<TColumn> CloneFor(TGridTable* table) const = 0;
+  // The cells as they are, and putting them back exactly, for undo and
+  // redo: no rule that a typed value passes through applies.  The table has
+  // the content's row count when RestoreCells is called.
+  virtual TColumnContent SaveCells() const = 0;
+  virtual void RestoreCells(const TColumnContent& content) = 0;
 
   bool Visible() const { return visible_; }
   void SetVisible(bool v) { visible_ = v; }
@@ -147,6 +170,8 @@ class TValueColumn : public TColumn {
   long double GetFloat(int row) const override;
   void SetFloat(int row, long double value) override;
   std::string GetText(int row) const override;
+  TColumnContent SaveCells() const override { return values_; }
+  void RestoreCells(const TColumnContent& content) override;
 
  protected:
   TValueColumn(TGridTable* table, T def) : TColumn(table), default_(std::move(def)) {}
@@ -271,6 +296,11 @@ class TTableColumn : public TColumn {
   std::unique_ptr<TColumn> CloneFor(TGridTable* table) const override;
   // Text of a row's button.
   std::string ButtonCaption(int row) const;
+  TColumnContent SaveCells() const override;
+  // A row's nested table is kept, and its open editor with it, when it has
+  // the saved table's columns; otherwise it is built anew from the row's
+  // template (the row's choice changed) before its cells are put back.
+  void RestoreCells(const TColumnContent& content) override;
 
  protected:
   long double MinWidthInches() const override { return 2.0L; }

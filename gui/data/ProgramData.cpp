@@ -22,10 +22,8 @@ void TProgramData::NewProject() {
 }
 
 void TProgramData::DeriveOptions(bool longTerm) {
-  if (!ApplyConcentratedLoads) tables_->BoundCond->SetRowCount(0);
-  if (!ApplyRestraints) tables_->SoilLayer->SetRowCount(0);
-  if (!ApplyExternalPYCurves) tables_->PYCurves2->SetRowCount(0);
-  if (!ApplyPYModification) tables_->PYMod->SetRowCount(0);
+  // The tables of options that are off keep their rows (the writer leaves
+  // them out): switching an option off and on again loses nothing.
   EarthPressureOption = DerivedEarthPressureOption(longTerm);
   if (UserEarthPressure) GeneratedEarthPressure = false;
   PYOption = GeneratePYCurves ? kGeneratedPYCurves : (ApplyExternalPYCurves ? kUserPYCurves : kNoPYCurves);
@@ -49,6 +47,21 @@ bool TProgramData::SetEarthPressureMode(int mode) {
   GeneratedEarthPressure = generated;
   if (changed) Modified = true;
   return changed;
+}
+
+void TProgramData::AssignValues(const TProgramData& values) {
+  TProgramData kept = *this;
+  *this = values;
+  tables_ = kept.tables_;
+  unreadable_ = std::move(kept.unreadable_);
+  stageFiles_ = std::move(kept.stageFiles_);
+  DataFileName = std::move(kept.DataFileName);
+  StageFileName = std::move(kept.StageFileName);
+  SaveFileName = std::move(kept.SaveFileName);
+  PreviousFileName = std::move(kept.PreviousFileName);
+  StatusMessage = std::move(kept.StatusMessage);
+  WarningMessage = std::move(kept.WarningMessage);
+  Modified = kept.Modified;
 }
 
 }  // namespace ramvex

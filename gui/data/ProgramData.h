@@ -99,6 +99,11 @@ class TProgramData {
 
   TProjectTables& Tables() const { return *tables_; }
 
+  // Takes every setting of `values` (undo and redo), keeping this
+  // project's tables, file names, modified flag, message hooks and what it
+  // knows of its stage files.
+  void AssignValues(const TProgramData& values);
+
   // Defaults, every table at its MinRows, unit system 1.
   void NewProject();
   void DeriveOptions(bool longTerm);
@@ -115,6 +120,12 @@ class TProgramData {
   std::string ProblemText(bool longTerm, int stage = 0);
   // The whole data file of an unstaged project.
   std::string DataFileText();
+  // The data file of the project as it stands, for an analysis on the side
+  // (the live preview, a design study): a staged project's current stage
+  // from the tables and every other stage from its stage file.  Writes
+  // nothing; raises EInOutError naming the stage when a stage has no data
+  // to take (never visited, or its file does not read).
+  std::string AnalysisText();
   // Saves the data file: unstaged projects directly, staged ones by storing
   // the current stage and merging the stage files.  Returns the stages whose
   // stage file was missing and which were taken from the data file as last

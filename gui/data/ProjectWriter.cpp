@@ -80,6 +80,19 @@ void WriteCountedRows(std::string& out, const TRowRecord& record, const TGridTab
   WriteRows(out, record, t, c);
 }
 
+// The rows of a table that an option switches on, or a count of none.  The
+// table keeps its rows while the option is off: switching it on again
+// brings them back, and a text written for an analysis on the side leaves
+// the project as it was.
+void WriteOptionalRows(std::string& out, const TRowRecord& record, const TGridTable& t, const TRecordContext& c,
+                       bool applies) {
+  if (applies) {
+    WriteCountedRows(out, record, t, c);
+  } else {
+    TRecordWriter(out).I(0);
+  }
+}
+
 }  // namespace
 
 std::string TProgramData::ProblemText(bool longTerm, int stage) {
@@ -93,9 +106,16 @@ std::string TProgramData::ProblemText(bool longTerm, int stage) {
   } else {
     TRecordWriter(out).Text(TitleLine(Title));
   }
-  TProblemControl control{UnitSystem,          t.SoilLayer->RowCount(),  t.PileSect->RowCount(),
-                          t.PYMod->RowCount(), EarthPressureOption,      PYOption,
-                          t.PYCurves2->RowCount(), StageCount,           MEICurveCount,
+  auto rows = [](bool applies, const TGridTable& table) { return applies ? table.RowCount() : 0; };
+  TProblemControl control{UnitSystem,
+                          rows(ApplyRestraints, *t.SoilLayer),
+                          t.PileSect->RowCount(),
+                          rows(ApplyPYModification, *t.PYMod),
+                          EarthPressureOption,
+                          PYOption,
+                          rows(ApplyExternalPYCurves, *t.PYCurves2),
+                          StageCount,
+                          MEICurveCount,
                           TiebackCount};
   WriteFields(out, kProblemControlRecord, control);
   WriteFields(out, kSolutionControlRecord, *this);
@@ -103,13 +123,17 @@ std::string TProgramData::ProblemText(bool longTerm, int stage) {
   if (ApplyRestraints) WriteRows(out, kRestraintRecord, *t.SoilLayer, c);
   // The last row's value holds to its end node: there is no next row.
   TGridTable& pile = *t.PileSect;
-  if (pile.RowCount() > 0) pile.Column(kStiffnessKind)->SetInt(pile.RowCount() - 1, kConstantOverRange);
+  // The last row is written as constant over its range whatever its cell
+  // says; the cell itself is left as the user set it.
+  const int last = pile.RowCount() - 1;
+  const int lastKind = last >= 0 ? pile.Int(kStiffnessKind, last) : 0;
+  if (last >= 0 && lastKind != kConstantOverRange) pile.Column(kStiffnessKind)->SetInt(last, kConstantOverRange);
   WriteRows(out, kStiffnessRecord, pile, c);
-  WriteCountedRows(out, kLoadRecord, *t.BoundCond, c);
-  if (!ApplySprings) t.SoilStrength->SetRowCount(0);
-  WriteCountedRows(out, kSpringRecord, *t.SoilStrength, c);
-  // Tiebacks follow the springs without a count record of their own.
-  if (!ApplyTiebacks) t.TiebackTable1->SetRowCount(0);
+  if (last >= 0 && lastKind != kConstantOverRange) pile.Column(kStiffnessKind)->SetInt(last, lastKind);
+  WriteOptionalRows(out, kLoadRecord, *t.BoundCond, c, ApplyConcentratedLoads);
+  WriteOptionalRows(out, kSpringRecord, *t.SoilStrength, c, ApplySprings);
+  // Tiebacks follow the springs without a count record of their own; the
+  // count (DeriveOptions) is 0 while they do not apply.
   for (int r = 0; r < TiebackCount; ++r) WriteRow(out, kTiebackRecord, t.TiebackTable1.get(), r, c);
   if (ApplyPYModification) WriteRows(out, kModifierRecord, *t.PYMod, c);
 
@@ -128,8 +152,7 @@ void TProgramData::WriteSiteRecords(std::string& out, bool longTerm) {
   const TRecordContext c{UnitSystem, {}, longTerm};
   WriteFields(out, kWallAndWaterRecord, *this);
   WriteFields(out, kSingleSurchargeRecord, *this);
-  if (!ApplySurcharge) t.SurchargeTable->SetRowCount(0);
-  WriteCountedRows(out, kSurchargeRecord, *t.SurchargeTable, c);
+  WriteOptionalRows(out, kSurchargeRecord, *t.SurchargeTable, c, ApplySurcharge);
 
   const TGridTable& soil = kLayerRecord.Table(t, longTerm);
   TRecordWriter(out).I(soil.RowCount());

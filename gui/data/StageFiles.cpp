@@ -223,6 +223,27 @@ std::string TProgramData::StageFileText(int stage) {
   return text;
 }
 
+std::string TProgramData::AnalysisText() {
+  if (StageCount <= 1) return DataFileText();
+  std::string text;
+  for (int k = 1; k <= StageCount; ++k) {
+    std::string part;
+    if (k == CurrentStage) {
+      part = StageFileText(k);
+    } else {
+      const fs::path p = StageFilePath(k);
+      std::error_code ec;
+      if (unreadable_.contains(k) || !fs::is_regular_file(p, ec)) {
+        throw EInOutError("Stage " + std::to_string(k) + " has no data to analyse yet: switch to stage " +
+                          std::to_string(k) + " and enter its data, or lower the number of stages.");
+      }
+      part = ReadWholeFile(p);
+    }
+    for (const std::string& line : SplitLines(part)) text += line + "\r\n";
+  }
+  return text;
+}
+
 void TProgramData::WriteStageFile() {
   SaveTextFile(StageFileName, StageFileText(CurrentStage));
   Modified = false;

@@ -183,6 +183,38 @@ std::string TGridTable::Path() const {
   return p;
 }
 
+TTableContent TGridTable::SaveContent() const {
+  TTableContent content;
+  content.Units = units_;
+  content.Rows = rowCount_;
+  content.Columns.reserve(columns_.size());
+  for (const auto& c : columns_) content.Columns.push_back(c->SaveCells());
+  return content;
+}
+
+void TGridTable::RestoreContent(const TTableContent& content) {
+  if (content.Columns.size() != columns_.size()) throw ETableError("The saved contents do not fit the table " + caption_);
+  rowCount_ = std::max(0, content.Rows);
+  for (auto& c : columns_) {
+    while (c->CellCount() > rowCount_) c->DeleteRow(c->CellCount() - 1);
+    while (c->CellCount() < rowCount_) c->InsertRows(c->CellCount(), 1);
+  }
+  units_ = content.Units;
+  // Plain values first: a nested table's template follows the row's choice.
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    if (!std::holds_alternative<std::vector<TTableContent>>(content.Columns[c])) columns_[c]->RestoreCells(content.Columns[c]);
+  }
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    if (std::holds_alternative<std::vector<TTableContent>>(content.Columns[c])) columns_[c]->RestoreCells(content.Columns[c]);
+  }
+  NotifyStructureChanged();
+}
+
+void TGridTable::SetChanged() {
+  changed_ = true;
+  if (scope_ && scope_->Changed) scope_->Changed(*this);
+}
+
 bool TGridTable::IsChanged() const {
   return changed_ || std::any_of(columns_.begin(), columns_.end(), [](const auto& c) { return c->IsChanged(); });
 }

@@ -47,6 +47,9 @@ class TTableScope {
   // members joined; null when none.
   TGridTable* Find(TTableFamily family, int identifier) const;
   const std::vector<TGridTable*>& Tables(TTableFamily family) const;
+  // Told of every committed change an editor makes to a member (SetChanged):
+  // the main window records it for undo and redraws what shows it.
+  std::function<void(const TGridTable&)> Changed;
 
  private:
   friend class TGridTable;
@@ -115,9 +118,16 @@ class TGridTable {
   std::string Path() const;
   std::string EditorTitle() const { return caption_ + " " + Path(); }
 
+  // The contents as they are, and putting them back exactly (undo and
+  // redo): rows, cells, nested tables and the unit system, without the
+  // rules typed values pass through.  The editor is told once.
+  TTableContent SaveContent() const;
+  void RestoreContent(const TTableContent& content);
+
   bool IsChanged() const;
   void ResetChanged();
-  void SetChanged() { changed_ = true; }
+  // An editor committed a change to the table.
+  void SetChanged();
 
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   TColumn* Column(int i) const;

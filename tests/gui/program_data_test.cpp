@@ -59,15 +59,23 @@ TEST_F(ProjectTest, OptionsDecideWhatIsWritten) {
   EXPECT_EQ(lines[1], "1\t0\t1\t0\t0\t0\t0\t1\t0\t0");
   EXPECT_EQ(lines.size(), 7u);  // no site records
 
-  // An Apply option off writes a zero count and leaves the table empty.
+  // An Apply option off writes a zero count; the table keeps its rows, so
+  // that switching the option on again brings them back, and writing the
+  // text changes nothing in the project.
   test::FillFullProject(data);
+  const int loads = tables->BoundCond->RowCount(), restraints = tables->SoilLayer->RowCount();
+  ASSERT_GT(loads, 0);
+  ASSERT_GT(restraints, 0);
   data.ApplyConcentratedLoads = false;
   data.ApplyRestraints = false;
   lines = Lines(data.DataFileText());
   EXPECT_EQ(lines[1], "1\t0\t2\t2\t3\t2\t2\t1\t1\t1");
   EXPECT_EQ(lines[5], "0");  // concentrated load count
-  EXPECT_EQ(tables->BoundCond->RowCount(), 0);
-  EXPECT_EQ(tables->SoilLayer->RowCount(), 0);
+  EXPECT_EQ(tables->BoundCond->RowCount(), loads);
+  EXPECT_EQ(tables->SoilLayer->RowCount(), restraints);
+  data.ApplyConcentratedLoads = true;
+  EXPECT_NE(Lines(data.DataFileText())[5], "0");
+  data.ApplyConcentratedLoads = false;
 
   data.UserEarthPressure = true;
   data.GeneratePYCurves = false;

@@ -144,6 +144,46 @@ TEST(SideViewWindow, PrinterThatCannotOpenIsReported) {
   EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(SideViewWindow, PrintsIntoAPdfFileWithoutAPrinter) {
+  SideViewProject project;
+  project.OpenExample("layered_sand_clay_rock.rv5d");
+  TDlgSideView view(project.data);
+  const QString pdf = ImagePath("sideview-print-to-pdf.pdf");
+  QFile::remove(pdf);
+  QString error;
+  ASSERT_TRUE(view.PrintToPdf(pdf, &error)) << error.toStdString();
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+  const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                           .normalized(QString::NormalizationForm_KC);
+  if (info.isEmpty() || text.isEmpty()) GTEST_SKIP() << "poppler-utils are needed to read the PDF back";
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Soil-Pile Profile")))) << info.toStdString();
+  EXPECT_EQ(info.count(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), 1);
+  const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
+  ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+  EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "not landscape";
+  for (const char* expected : {"Stiff clay w/free water", "c= 90; gamma= 19", "top view", "side view"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+  }
+}
+
+TEST(SideViewWindow, APdfThatCannotBeWrittenNamesTheFileAndTheReason) {
+  SideViewProject project;
+  project.OpenExample("layered_sand_clay_rock.rv5d");
+  TDlgSideView view(project.data);
+  const QString pdf = QString::fromStdString((project.dir / "no-such-folder" / "profile.pdf").string());
+  QString error;
+  EXPECT_FALSE(view.PrintToPdf(pdf, &error));
+  EXPECT_TRUE(error.contains(pdf)) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("No such file or directory"))) << error.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
 struct PictureCase {
   const char* Name;
   void (*Open)(SideViewProject&);

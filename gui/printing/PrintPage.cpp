@@ -15,7 +15,7 @@ namespace ramvex {
 
 namespace {
 
-constexpr char kPdfFolderKey[] = "Print/PDF Folder";
+constexpr char kPdfFolderKey[] = "Print/PdfFolder";
 
 QString LastPdfFolder() {
   QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
@@ -79,8 +79,10 @@ bool PrintPage(QWidget* parent, QPrinter& printer, const TPrintRequest& r) {
     const QString proposal = QDir(LastPdfFolder()).filePath(PdfNameFor(r.Title));
     const QString file = r.AskPdf ? r.AskPdf(proposal) : AskPdfFile(parent, proposal);
     if (file.isEmpty()) return false;
+    // A folder that failed is not offered again.
+    if (!ToPdf(file, printer, r)) return false;
     RememberPdfFolder(file);
-    return ToPdf(file, printer, r);
+    return true;
   }
   printer.setDocName(r.Title);
   QPrintDialog dialog(&printer, parent);

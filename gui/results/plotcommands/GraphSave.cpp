@@ -118,7 +118,7 @@ bool SavePdf(QIODevice& file, const TGraphPlot& graph, const TGraphView& view, Q
   return p.end();
 }
 
-QString Key(const char* name) { return QStringLiteral("Save To Disk/") + QLatin1String(name); }
+QString Key(const char* name) { return QStringLiteral("SaveToDisk/") + QLatin1String(name); }
 
 }  // namespace
 

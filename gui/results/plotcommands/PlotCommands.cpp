@@ -336,8 +336,9 @@ void TPlotCommands::SaveClick() {
   format.Store(chosen.Attributes);
   chosen.Format = target.Format;
   chosen.Folder = QFileInfo(target.FileName).absolutePath();
-  StoreSaveChoices(chosen);
-  SaveTo(target.FileName, chosen.Attributes, target.Format);
+  // Remembered once saved, so that a folder that failed is not offered
+  // again.
+  if (SaveTo(target.FileName, chosen.Attributes, target.Format)) StoreSaveChoices(chosen);
 }
 
 bool TPlotCommands::SaveTo(const QString& fileName, const TBitmapAttributes& attributes,

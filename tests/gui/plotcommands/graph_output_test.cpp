@@ -325,11 +325,22 @@ TEST_F(GraphOutput, WithoutAPrinterPrintGoesIntoTheNamedPdfFile) {
     EXPECT_TRUE(text.contains("Deflection (in)")) << text.toStdString();
   }
 
-  // Cancelling the file dialog prints nothing and says nothing.
+  // Cancelling the file dialog prints nothing and says nothing; the
+  // folder of the last PDF is proposed.
   answer.clear();
   commands->Action(TPlotItem::Print)->trigger();
-  EXPECT_EQ(proposals.size(), 2);
+  ASSERT_EQ(proposals.size(), 2);
+  EXPECT_EQ(proposals[1], File("Deflection vs Depth.pdf"));
   EXPECT_TRUE(messages.empty());
+
+  // A folder that could not be written is not proposed again.
+  answer = File("no-such-folder/graph.pdf");
+  commands->Action(TPlotItem::Print)->trigger();
+  EXPECT_EQ(messages.size(), 1u);
+  answer.clear();
+  commands->Action(TPlotItem::Print)->trigger();
+  ASSERT_EQ(proposals.size(), 4);
+  EXPECT_EQ(proposals[3], File("Deflection vs Depth.pdf"));
 }
 
 TEST_F(GraphOutput, ThePdfFollowsThePageSetup) {

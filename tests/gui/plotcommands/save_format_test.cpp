@@ -94,7 +94,7 @@ struct RememberedChoices : ::testing::Test {
   void Set(const char* key, const QVariant& value) {
     QSettings s{kSettingsOrganization, kSettingsApplication};
     s.beginGroup(kSettingsGroup);
-    s.setValue(QString("Save To Disk/") + key, value);
+    s.setValue(QString("SaveToDisk/") + key, value);
   }
 };
 

@@ -21,7 +21,8 @@ QString LastPdfFolder() {
   QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
   settings.beginGroup(QLatin1String(kSettingsGroup));
   const QString folder = settings.value(QLatin1String(kPdfFolderKey)).toString();
-  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+  // As the save dialogs start: in the current folder.
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
 }
 
 void RememberPdfFolder(const QString& file) {

@@ -43,7 +43,8 @@ struct TPrintRequest {
 // The Print command.  With a printer: the print dialog on `printer`, then
 // the page on the printer chosen, or into the PDF file the dialog named.
 // Without one: asks for the PDF file (proposed in the folder of the last
-// PDF printed) and writes it.  True when the page was printed.
+// PDF printed, else the current folder) and writes it.  True when the page
+// was printed.
 bool PrintPage(QWidget* parent, QPrinter& printer, const TPrintRequest& request);
 
 }  // namespace ramvex

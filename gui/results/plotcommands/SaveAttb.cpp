@@ -42,7 +42,9 @@ TdlgFormat::TdlgFormat(QWidget* parent, TMessageSink messages) : QDialog(parent)
   FormatName->setObjectName(QStringLiteral("FormatName"));
   Pixels = new QLabel(this);
   Pixels->setObjectName(QStringLiteral("Pixels"));
-  for (TDataEdit* f : {Height, Width, PixelsPerInch}) connect(f, &QLineEdit::textChanged, this, &TdlgFormat::UpdatePixels);
+  for (TDataEdit* f : {Height, Width, PixelsPerInch}) {
+    connect(f, &QLineEdit::textChanged, this, &TdlgFormat::UpdatePixels);
+  }
 
   auto* group = new QGroupBox(QStringLiteral("Colors"), this);
   ColorsGroup = group;
@@ -101,11 +103,11 @@ void TdlgFormat::UpdatePixels() {
     Pixels->setText(QStringLiteral("-"));
     return;
   }
-  const std::optional<QSize> size = BitmapSize(a);
   if (a.PixelsPerInch == 0) {
     Pixels->setText(QStringLiteral("-"));
     return;
   }
+  const std::optional<QSize> size = BitmapSize(a);
   Pixels->setText(size ? QStringLiteral("%1 x %2 pixels").arg(size->width()).arg(size->height())
                        : QStringLiteral("too large"));
 }

@@ -1,6 +1,6 @@
-// Where the program keeps its settings between sessions: the organisation,
-// the application and the group of this version.  Every window that
-// remembers something opens its settings with these names.
+// Where the program keeps its settings from one start to the next: the
+// organisation, the application and the group of this version.  Every
+// window that remembers something opens its settings with these names.
 #pragma once
 
 namespace ramvex {

@@ -3,7 +3,8 @@
 // vector drawing in SVG or PDF.  Every format is painted by the one graph
 // drawing routine; only the target differs.  The formats, their filters and
 // what the Save Attributes dialog asks for each are one table here; the
-// choices of the last save are remembered between sessions.
+// choices of the last save are remembered from one start of the program to
+// the next.
 #pragma once
 
 #include <QImage>

@@ -15,6 +15,7 @@
 #include <QSettings>
 
 #include "OutsidePrograms.h"
+#include "ProgramSettings.h"
 #include "ValueImport.h"
 
 namespace ramvex {
@@ -46,9 +47,9 @@ char UserDecimalPoint() {
 void SetProcessStarter(TProcessStarter starter) { Starter() = std::move(starter); }
 
 QString TextEditorCommand() {
-  QSettings settings(QStringLiteral("Dalmor"), QStringLiteral("RAMVEX"));
-  settings.beginGroup(QStringLiteral("2015.5.13"));
-  const QString configured = settings.value(QStringLiteral("Word Processor")).toString().trimmed();
+  QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+  settings.beginGroup(QLatin1String(kSettingsGroup));
+  const QString configured = settings.value(QLatin1String(kTextEditorKey)).toString().trimmed();
   return configured.isEmpty() ? QString::fromLatin1(kDesktopOpener) : configured;
 }
 

@@ -26,6 +26,7 @@
 #include "AssignError.h"
 #include "Icons.h"
 #include "InputDialog.h"
+#include "ProgramSettings.h"
 #include "Stage.h"
 #include "TableEditors.h"
 #include "WordRead.h"
@@ -38,11 +39,6 @@ namespace {
 
 using C = TCommand;
 
-// Where the settings live: organization, application and the version group.
-constexpr char kOrganization[] = "Dalmor";
-constexpr char kApplication[] = "RAMVEX";
-constexpr char kSettingsGroup[] = "2015.5.13";
-constexpr char kEditorKey[] = "Word Processor";
 // The desktop's opener shows a text file in the user's preferred editor.
 const char* const kDefaultEditor = kDesktopOpener;
 
@@ -355,7 +351,7 @@ void TMainForm::UpdateCommands() {
 // ---------------------------------------------------------------- settings
 
 void TMainForm::ReadSettings() {
-  QSettings settings{QLatin1String(kOrganization), QLatin1String(kApplication)};
+  QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
   settings.beginGroup(QLatin1String(kSettingsGroup));
   auto text = [&settings](const QString& key, QString& out) {
     const QVariant v = settings.value(key);
@@ -365,7 +361,7 @@ void TMainForm::ReadSettings() {
     return true;
   };
   QString editor;
-  bool ok = text(QLatin1String(kEditorKey), editor);
+  bool ok = text(QLatin1String(kTextEditorKey), editor);
   std::array<QString, TRecentFiles::kSize> files;
   for (int i = 0; ok && i < TRecentFiles::kSize; ++i) ok = text(QStringLiteral("File%1").arg(i + 1), files[i]);
   if (!ok) {
@@ -379,9 +375,9 @@ void TMainForm::ReadSettings() {
 }
 
 void TMainForm::UpdateRegistry() {
-  QSettings settings{QLatin1String(kOrganization), QLatin1String(kApplication)};
+  QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
   settings.beginGroup(QLatin1String(kSettingsGroup));
-  settings.setValue(QLatin1String(kEditorKey), editorPath_);
+  settings.setValue(QLatin1String(kTextEditorKey), editorPath_);
   for (int i = 0; i < TRecentFiles::kSize; ++i) settings.setValue(QStringLiteral("File%1").arg(i + 1), Q(recent_.Entry(i)));
   settings.endGroup();
   settings.sync();

@@ -1,33 +1,33 @@
 #include "GraphSave.h"
 
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
+#include <QSettings>
 #include <QSvgGenerator>
 
 #include <cmath>
 #include <new>
 
+#include "ProgramSettings.h"
+
 namespace ramvex {
 
 const char kNotEnoughMemory[] = "There is not enough memory to complete this task.";
 
+const std::array<TSaveFormatRow, 5> kSaveFormats = {{
+    {TSaveFormat::Bmp, "Bitmap (*.bmp)", "bmp", "Bitmap", {true, true}},
+    {TSaveFormat::Png, "PNG image (*.png)", "png", "PNG image", {true, true}},
+    {TSaveFormat::Jpeg, "JPEG image (*.jpg *.jpeg)", "jpg", "JPEG image", {true, false}},
+    {TSaveFormat::Svg, "SVG drawing (*.svg)", "svg", "SVG drawing", {false, false}},
+    {TSaveFormat::Pdf, "PDF document (*.pdf)", "pdf", "PDF document", {false, false}},
+}};
+
 namespace {
-
-struct TFormatFilter {
-  TSaveFormat Format;
-  const char* Filter;
-  const char* Suffix;
-};
-
-constexpr TFormatFilter kFilters[] = {
-    {TSaveFormat::Bmp, "Bitmap (*.bmp)", "bmp"},
-    {TSaveFormat::Png, "PNG image (*.png)", "png"},
-    {TSaveFormat::Svg, "SVG drawing (*.svg)", "svg"},
-    {TSaveFormat::Pdf, "PDF document (*.pdf)", "pdf"},
-};
 
 // The sixteen colours of the classic palette hold every curve colour, so a
 // 16-colour bitmap keeps the curves exact.
@@ -80,13 +80,20 @@ TDrawOptions SaveDrawOptions(const TSaveOptions& o) {
   return d;
 }
 
-bool SaveSvg(const QString& fileName, const TGraphPlot& graph, const TGraphView& view, QSize size, int ppi,
+// A device pixel of a vector file is a point.
+QSize VectorSize(const TBitmapAttributes& a) {
+  TBitmapAttributes points = a;
+  points.PixelsPerInch = kVectorUnitsPerInch;
+  return BitmapSize(points).value_or(QSize());
+}
+
+bool SaveSvg(QIODevice& file, const TGraphPlot& graph, const TGraphView& view, QSize size,
              const TSaveOptions& options) {
   QSvgGenerator svg;
-  svg.setFileName(fileName);
+  svg.setOutputDevice(&file);
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setResolution(ppi);
+  svg.setResolution(kVectorUnitsPerInch);
   svg.setTitle(QString::fromStdString(graph.Caption));
   QPainter p;
   if (!p.begin(&svg)) return false;
@@ -94,16 +101,15 @@ bool SaveSvg(const QString& fileName, const TGraphPlot& graph, const TGraphView&
   return p.end();
 }
 
-bool SavePdf(const QString& fileName, const TGraphPlot& graph, const TGraphView& view, QSize size, int ppi,
+bool SavePdf(QIODevice& file, const TGraphPlot& graph, const TGraphView& view, QSize size,
              const TSaveOptions& options) {
-  QPdfWriter pdf(fileName);
+  QPdfWriter pdf(&file);
   pdf.setTitle(QString::fromStdString(graph.Caption));
   pdf.setCreator(QStringLiteral("Ramvex2015"));
-  // One page of exactly the picture's size, without margins: at the
-  // chosen resolution the page has the bitmap's pixel count, so the PDF
-  // shows the bitmap's picture as vector drawing.
-  pdf.setResolution(ppi);
-  const QPageSize page(QSizeF(static_cast<double>(size.width()) / ppi, static_cast<double>(size.height()) / ppi),
+  // One page of exactly the picture's size, without margins.
+  pdf.setResolution(kVectorUnitsPerInch);
+  const QPageSize page(QSizeF(static_cast<double>(size.width()) / kVectorUnitsPerInch,
+                              static_cast<double>(size.height()) / kVectorUnitsPerInch),
                        QPageSize::Inch, QString(), QPageSize::ExactMatch);
   if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()))) return false;
   QPainter p;
@@ -112,27 +118,89 @@ bool SavePdf(const QString& fileName, const TGraphPlot& graph, const TGraphView&
   return p.end();
 }
 
+QString Key(const char* name) { return QStringLiteral("SaveToDisk/") + QLatin1String(name); }
+
 }  // namespace
 
-TSaveFormat SaveFormatFor(const QString& fileName) {
-  const QString suffix = QFileInfo(fileName).suffix().toLower();
-  for (const TFormatFilter& f : kFilters) {
-    if (suffix == QLatin1String(f.Suffix)) return f.Format;
+const TSaveFormatRow& SaveFormatRow(TSaveFormat format) {
+  for (const TSaveFormatRow& row : kSaveFormats) {
+    if (row.Format == format) return row;
   }
-  return TSaveFormat::Bmp;
+  return kSaveFormats.front();
 }
+
+std::optional<TSaveFormat> FormatOfName(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix == QLatin1String("jpeg")) return TSaveFormat::Jpeg;
+  for (const TSaveFormatRow& row : kSaveFormats) {
+    if (suffix == QLatin1String(row.Suffix)) return row.Format;
+  }
+  return std::nullopt;
+}
+
+TSaveFormat SaveFormatFor(const QString& fileName) { return FormatOfName(fileName).value_or(TSaveFormat::Bmp); }
 
 QString SaveFilters() {
   QStringList filters;
-  for (const TFormatFilter& f : kFilters) filters << QString::fromLatin1(f.Filter);
+  for (const TSaveFormatRow& row : kSaveFormats) filters << QString::fromLatin1(row.Filter);
   return filters.join(QStringLiteral(";;"));
 }
 
 QString DefaultSuffix(const QString& filter) {
-  for (const TFormatFilter& f : kFilters) {
-    if (filter == QLatin1String(f.Filter)) return QString::fromLatin1(f.Suffix);
+  for (const TSaveFormatRow& row : kSaveFormats) {
+    if (filter == QLatin1String(row.Filter)) return QString::fromLatin1(row.Suffix);
   }
   return QStringLiteral("bmp");
+}
+
+TSaveTarget SaveTargetFor(const QString& filter, const QString& fileName) {
+  if (const std::optional<TSaveFormat> typed = FormatOfName(fileName)) return {fileName, *typed};
+  TSaveFormat chosen = TSaveFormat::Bmp;
+  for (const TSaveFormatRow& row : kSaveFormats) {
+    if (filter == QLatin1String(row.Filter)) chosen = row.Format;
+  }
+  // The name the dialog confirmed stays as typed when it has an extension
+  // of its own; one without gets the format's.
+  const bool bare = QFileInfo(fileName).suffix().isEmpty() && !fileName.endsWith(QLatin1Char('.'));
+  return {bare ? fileName + QLatin1Char('.') + QLatin1String(SaveFormatRow(chosen).Suffix) : fileName, chosen};
+}
+
+TSaveChoices LoadSaveChoices() {
+  QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+  settings.beginGroup(QLatin1String(kSettingsGroup));
+  TSaveChoices c;
+  const QString format = settings.value(Key("Format")).toString();
+  for (const TSaveFormatRow& row : kSaveFormats) {
+    if (format == QLatin1String(row.Suffix)) c.Format = row.Format;
+  }
+  const QString folder = settings.value(Key("Folder")).toString();
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) c.Folder = folder;
+  auto inches = [&](const char* name, long double& out) {
+    bool ok = false;
+    const double v = settings.value(Key(name)).toDouble(&ok);
+    if (ok && std::isfinite(v) && v >= static_cast<double>(kMinBitmapInches) && v <= kMaxBitmapSide) out = v;
+  };
+  inches("Height", c.Attributes.HeightIn);
+  inches("Width", c.Attributes.WidthIn);
+  bool ok = false;
+  const int ppi = settings.value(Key("PixelsPerInch")).toInt(&ok);
+  if (ok && ppi >= kMinPixelsPerInch && ppi <= kMaxBitmapSide) c.Attributes.PixelsPerInch = ppi;
+  const int colours = settings.value(Key("Colors")).toInt(&ok);
+  if (ok && colours >= 0 && colours <= static_cast<int>(TColorDepth::TrueColor)) {
+    c.Attributes.Colors = static_cast<TColorDepth>(colours);
+  }
+  return c;
+}
+
+void StoreSaveChoices(const TSaveChoices& c) {
+  QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+  settings.beginGroup(QLatin1String(kSettingsGroup));
+  settings.setValue(Key("Format"), QLatin1String(SaveFormatRow(c.Format).Suffix));
+  settings.setValue(Key("Folder"), c.Folder);
+  settings.setValue(Key("Height"), static_cast<double>(c.Attributes.HeightIn));
+  settings.setValue(Key("Width"), static_cast<double>(c.Attributes.WidthIn));
+  settings.setValue(Key("PixelsPerInch"), c.Attributes.PixelsPerInch);
+  settings.setValue(Key("Colors"), static_cast<int>(c.Attributes.Colors));
 }
 
 std::optional<QSize> BitmapSize(const TBitmapAttributes& a) {
@@ -168,30 +236,59 @@ QImage RenderBitmap(const TGraphPlot& graph, const TGraphView& view, const TBitm
   }
 }
 
-bool SaveGraph(const QString& fileName, const TGraphPlot& graph, const TGraphView& view, const TBitmapAttributes& a,
-               const TSaveOptions& options, const TMessageSink& errors) {
+bool SaveGraph(const QString& fileName, TSaveFormat format, const TGraphPlot& graph, const TGraphView& view,
+               const TBitmapAttributes& a, const TSaveOptions& options, const TMessageSink& errors) {
   auto fail = [&](const std::string& message) {
     if (errors) errors(message);
     return false;
   };
-  const std::optional<QSize> size = BitmapSize(a);
-  if (!size) return fail(kNotEnoughMemory);
-  const std::string cannotWrite =
-      "The graph could not be saved to " + fileName.toStdString() + ". Check the folder and the file name.";
-  switch (SaveFormatFor(fileName)) {
+  const bool vector = format == TSaveFormat::Svg || format == TSaveFormat::Pdf;
+  const QSize vectorSize = VectorSize(a);
+  if (vector ? vectorSize.isEmpty() : !BitmapSize(a)) return fail(kNotEnoughMemory);
+  QImage image;
+  if (!vector) {
+    // JPEG asks no colour depth: it keeps true colour.
+    TBitmapAttributes raster = a;
+    if (!SaveFormatRow(format).Asks.Colors) raster.Colors = TColorDepth::TrueColor;
+    image = RenderBitmap(graph, view, raster, options);
+    if (image.isNull()) return fail(kNotEnoughMemory);
+  }
+  // A save file: the name is taken only once the whole file is on disk.
+  QSaveFile file(fileName);
+  auto cannotWrite = [&](const QString& reason) {
+    return fail("The graph could not be saved to " + fileName.toStdString() + " (" +
+                (reason.isEmpty() ? std::string("unknown error") : reason.toStdString()) +
+                "). Check the folder and the file name.");
+  };
+  if (!file.open(QIODevice::WriteOnly)) return cannotWrite(file.errorString());
+  bool written = false;
+  switch (format) {
     case TSaveFormat::Svg:
-      return SaveSvg(fileName, graph, view, *size, a.PixelsPerInch, options) || fail(cannotWrite);
+      written = SaveSvg(file, graph, view, vectorSize, options);
+      break;
     case TSaveFormat::Pdf:
-      return SavePdf(fileName, graph, view, *size, a.PixelsPerInch, options) || fail(cannotWrite);
+      written = SavePdf(file, graph, view, vectorSize, options);
+      break;
+    case TSaveFormat::Bmp:
     case TSaveFormat::Png:
-    case TSaveFormat::Bmp: {
-      const QImage image = RenderBitmap(graph, view, a, options);
-      if (image.isNull()) return fail(kNotEnoughMemory);
-      const char* format = SaveFormatFor(fileName) == TSaveFormat::Png ? "PNG" : "BMP";
-      return image.save(fileName, format) || fail(cannotWrite);
+    case TSaveFormat::Jpeg: {
+      QImageWriter writer(&file, format == TSaveFormat::Bmp ? "BMP" : format == TSaveFormat::Png ? "PNG" : "JPEG");
+      if (format == TSaveFormat::Jpeg) writer.setQuality(95);
+      written = writer.write(image);
+      if (!written) {
+        file.cancelWriting();
+        return cannotWrite(writer.errorString());
+      }
+      break;
     }
   }
-  return false;
+  if (!written || file.error() != QFileDevice::NoError) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return cannotWrite(reason);
+  }
+  if (!file.commit()) return cannotWrite(file.errorString());
+  return true;
 }
 
 }  // namespace ramvex

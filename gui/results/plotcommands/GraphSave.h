@@ -1,7 +1,10 @@
-// Saving a result graph to a file: a bitmap (BMP by default, or PNG) of a
-// size given in inches and pixels per inch, or the same picture as vector
-// drawing in SVG or PDF.  Every format is painted by the one graph drawing
-// routine; only the target differs.
+// Saving a result graph to a file: a bitmap (BMP by default, PNG or JPEG)
+// of a size given in inches and pixels per inch, or the same picture as
+// vector drawing in SVG or PDF.  Every format is painted by the one graph
+// drawing routine; only the target differs.  The formats, their filters and
+// what the Save Attributes dialog asks for each are one table here; the
+// choices of the last save are remembered from one start of the program to
+// the next.
 #pragma once
 
 #include <QImage>
@@ -9,6 +12,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 #include "PlotDraw.h"
@@ -25,6 +29,7 @@ struct TBitmapAttributes {
   long double WidthIn = 6;
   int PixelsPerInch = 72;
   TColorDepth Colors = TColorDepth::Colors16;
+  bool operator==(const TBitmapAttributes&) const = default;
 };
 
 // Smallest values the dialog accepts.
@@ -35,16 +40,64 @@ constexpr int kMinPixelsPerInch = 10;
 // and the file formats' headers stay well inside their range below it.
 constexpr int kMaxBitmapSide = 32767;
 
-enum class TSaveFormat { Bmp, Png, Svg, Pdf };
+enum class TSaveFormat { Bmp, Png, Jpeg, Svg, Pdf };
 
-// Format by the file's extension (case ignored); anything else is a BMP,
-// the dialog's default.
+// What the Save Attributes dialog asks for a format.  Height and width in
+// inches are always asked: they are the bitmap's size with the pixels per
+// inch, and the page of a vector file.
+struct TSaveQuestions {
+  bool PixelsPerInch = false;  // and the picture's size in pixels shown
+  bool Colors = false;         // the colour depth
+  bool operator==(const TSaveQuestions&) const = default;
+};
+
+struct TSaveFormatRow {
+  TSaveFormat Format;
+  const char* Filter;  // of the save dialog
+  const char* Suffix;  // added to a name typed without one
+  const char* Name;    // for the dialog and the settings
+  TSaveQuestions Asks;
+};
+// BMP first, the designed default.
+extern const std::array<TSaveFormatRow, 5> kSaveFormats;
+const TSaveFormatRow& SaveFormatRow(TSaveFormat format);
+
+// Format by the file's extension (case ignored, .jpeg too); none for any
+// other extension.
+std::optional<TSaveFormat> FormatOfName(const QString& fileName);
+// The same with BMP, the dialog's default, for any other extension.
 TSaveFormat SaveFormatFor(const QString& fileName);
 
 // Filters of the save dialog, BMP first, and the extension that each adds
 // to a name typed without one.
 QString SaveFilters();
 QString DefaultSuffix(const QString& filter);
+
+// What the save dialog chose: an extension of ours typed in the name
+// decides the format; otherwise the chosen filter does (BMP for none), and
+// a name typed without any extension takes the filter's.
+struct TSaveTarget {
+  QString FileName;
+  TSaveFormat Format = TSaveFormat::Bmp;
+  bool operator==(const TSaveTarget&) const = default;
+};
+TSaveTarget SaveTargetFor(const QString& filter, const QString& fileName);
+
+// Vector files are drawn in points: a picture of the same inches looks as
+// the bitmap of 72 pixels per inch does.
+constexpr int kVectorUnitsPerInch = 72;
+
+// The choices of the last save, offered by the next one.
+struct TSaveChoices {
+  TSaveFormat Format = TSaveFormat::Bmp;
+  QString Folder;  // empty: the dialog's own start
+  TBitmapAttributes Attributes;
+  bool operator==(const TSaveChoices&) const = default;
+};
+// Read from and written to the program's settings; a value missing, of
+// another kind or out of its range reads as its default.
+TSaveChoices LoadSaveChoices();
+void StoreSaveChoices(const TSaveChoices& choices);
 
 // Pixels of the picture: round(pixels per inch x inches) each way.  Empty
 // when either side is below one pixel or above kMaxBitmapSide, or a value
@@ -69,10 +122,12 @@ struct TSaveOptions {
 QImage RenderBitmap(const TGraphPlot& graph, const TGraphView& view, const TBitmapAttributes& attributes,
                     const TSaveOptions& options = {});
 
-// Saves the graph in the file's format.  False after telling `errors` why:
+// Saves the graph in `format`.  An existing file is replaced only when the
+// new one was written whole.  False after telling `errors` why:
 // kNotEnoughMemory when the picture cannot be made, or that the file could
-// not be written.
-bool SaveGraph(const QString& fileName, const TGraphPlot& graph, const TGraphView& view,
+// not be written and the system's reason.  The attributes that the format
+// does not ask for are not used.
+bool SaveGraph(const QString& fileName, TSaveFormat format, const TGraphPlot& graph, const TGraphView& view,
                const TBitmapAttributes& attributes, const TSaveOptions& options, const TMessageSink& errors);
 
 }  // namespace ramvex

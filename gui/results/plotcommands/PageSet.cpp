@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PrintPage.h"
+
 namespace ramvex {
 
 namespace {
@@ -24,15 +26,15 @@ QRect PageClient(const TPaperGeometry& p, const TPageMargins& m) {
   return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-TPaperGeometry PaperOf(const QPrinter& printer) {
+TPaperGeometry PaperOf(const TPrintPage& page) {
   TPaperGeometry g;
-  g.Dpi = printer.resolution();
-  const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+  g.Dpi = page.Dpi;
+  const QRect paper = page.Layout.fullRectPixels(page.Dpi);
   g.Width = paper.width();
   g.Height = paper.height();
   // The unprintable border in pixels: a copy of the layout whose margins
   // are the printer's minimum ones.
-  QPageLayout least = printer.pageLayout();
+  QPageLayout least = page.Layout;
   least.setMode(QPageLayout::FullPageMode);
   least.setMargins(least.minimumMargins());
   const QMargins min = least.marginsPixels(g.Dpi);
@@ -43,28 +45,23 @@ TPaperGeometry PaperOf(const QPrinter& printer) {
   return g;
 }
 
-bool PrintGraph(QPrinter& printer, const TGraphPlot& graph, const TGraphView& view, const TPageMargins& margins,
-                QPointF legendAt, QString* error) {
-  printer.setDocName(QString::fromStdString(graph.Caption));
-  // The margins are applied here, from the paper's corner, so the painter
-  // must start there too.
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    if (error) *error = QStringLiteral("The printer could not be opened. The graph was not printed.");
-    return false;
-  }
-  const TPaperGeometry paper = PaperOf(printer);
+void DrawGraphPage(QPainter& painter, const TPrintPage& page, const TGraphPlot& graph, const TGraphView& view,
+                   const TPageMargins& margins, QPointF legendAt) {
+  const TPaperGeometry paper = PaperOf(page);
   TDrawOptions o;
   o.Target = TDrawTarget::Printer;
   o.Dx = o.Dy = paper.Dpi;
   o.LegendAt = legendAt;
   draw(painter, PageClient(paper, margins), graph, view, o);
-  if (!painter.end()) {
-    if (error) *error = QStringLiteral("The graph could not be sent to the printer.");
-    return false;
-  }
-  return true;
+}
+
+bool PrintGraph(QPrinter& printer, const TGraphPlot& graph, const TGraphView& view, const TPageMargins& margins,
+                QPointF legendAt, QString* error) {
+  return PrintOnPrinter(printer, QString::fromStdString(graph.Caption), QStringLiteral("graph"),
+                        [&](QPainter& painter, const TPrintPage& page) {
+                          DrawGraphPage(painter, page, graph, view, margins, legendAt);
+                        },
+                        error);
 }
 
 void ApplyMargins(QPrinter& printer, const TPageMargins& m) {

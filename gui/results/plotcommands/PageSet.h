@@ -6,8 +6,10 @@
 #include <QRect>
 #include <QString>
 
+#include "PdfPrint.h"
 #include "PlotDraw.h"
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -32,13 +34,18 @@ struct TPaperGeometry {
 };
 QRect PageClient(const TPaperGeometry& paper, const TPageMargins& margins);
 
-// The paper of a printer as the page client needs it.
-TPaperGeometry PaperOf(const QPrinter& printer);
+// The paper of a printed page as the page client needs it.
+TPaperGeometry PaperOf(const TPrintPage& page);
 
-// Titles the job with the graph's caption and draws the graph on one page
-// inside the margins, with the legend box (at `legendAt`, fractions of the
-// window) and the coarse soil patterns.  False, with the reason in `error`,
-// when the printer cannot be opened.
+// Draws the graph on one page inside the margins, with the legend box (at
+// `legendAt`, fractions of the window) and the coarse soil patterns; the
+// painter starts at the paper's corner.  Printers and PDF files alike.
+void DrawGraphPage(QPainter& painter, const TPrintPage& page, const TGraphPlot& graph, const TGraphView& view,
+                   const TPageMargins& margins, QPointF legendAt);
+
+// Titles the job with the graph's caption and draws the graph's page on
+// the printer.  False, with the reason in `error`, when the printer cannot
+// be opened.
 bool PrintGraph(QPrinter& printer, const TGraphPlot& graph, const TGraphView& view, const TPageMargins& margins,
                 QPointF legendAt, QString* error = nullptr);
 

@@ -2,31 +2,27 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include "Caption.h"
 #include "ChangeActiveLines.h"
 #include "ChangeLineNames.h"
 #include "PlotForm.h"
 #include "PlotLegend.h"
+#include "PrintPage.h"
 #include "SaveAttb.h"
 
 namespace ramvex {
-
-const char kNoPrinter[] = "No printer is installed. Install a printer to print the graph.";
 
 namespace {
 
 constexpr TCurveList P1 = TCurveList::Panel1;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-bool PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 template <size_t N>
 std::vector<QAction*> Choices(QMenu* menu, const std::array<TMenuChoice, N>& choices, TPlotCommands* owner,
@@ -113,7 +109,7 @@ std::vector<QAction*> TPlotCommands::CurveActions() const {
 }
 
 void TPlotCommands::UpdateMenu() {
-  const TPlotMenuState s = PlotMenuState(graph_, PrinterInstalled());
+  const TPlotMenuState s = PlotMenuState(graph_, Route());
   for (int i = 0; i < kFixedPlotItems; ++i) {
     QAction* a = fixed_[static_cast<size_t>(i)];
     const TMenuItemState& st = s.Fixed[static_cast<size_t>(i)];
@@ -124,6 +120,7 @@ void TPlotCommands::UpdateMenu() {
       a->setChecked(st.Checked);
     }
   }
+  Action(TPlotItem::Print)->setStatusTip(Q(s.PrintHint));
   CheckTag(markers_, s.CheckedMarkers);
   CheckTag(fontSizes_, s.CheckedFontSize);
   CheckTag(lineWidths_, s.CheckedLineWidth);
@@ -269,31 +266,37 @@ void TPlotCommands::ApplyActiveCurves(const std::vector<bool>& included) {
   RefreshLegend();
 }
 
+TPrintRoute TPlotCommands::Route() const { return route_ ? route_() : InstalledPrintRoute(); }
+
 QPrinter& TPlotCommands::Printer() {
   if (!printer_) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Without a printer the page setup describes the PDF's page.
+    if (Route() == TPrintRoute::PdfFile) printer_->setOutputFormat(QPrinter::PdfFormat);
     ApplyMargins(*printer_, margins_);
   }
   return *printer_;
 }
 
-void TPlotCommands::PrintClick() {
-  if (!PrinterInstalled()) {
-    Tell(kNoPrinter);
-    return;
-  }
-  QPrinter& printer = Printer();
-  QPrintDialog dialog(&printer, &form_);
-  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+TPagePainter TPlotCommands::PagePainter() const {
+  return [this, legendAt = LegendAt()](QPainter& painter, const TPrintPage& page) {
+    DrawGraphPage(painter, page, graph_, form_.View(), margins_, legendAt);
+  };
 }
 
-void TPlotCommands::PageSetupClick() {
-  if (!PrinterInstalled()) {
-    Tell(kNoPrinter);
-    return;
-  }
-  PageSetup(Printer(), margins_, &form_);
+void TPlotCommands::PrintClick() {
+  TPrintRequest request;
+  request.Title = Q(graph_.Caption);
+  request.Subject = QStringLiteral("graph");
+  request.Paint = PagePainter();
+  request.Tell = [this](const QString& m) { Tell(m.toStdString()); };
+  request.Route = [this] { return Route(); };
+  request.AskPdf = askPdf_;
+  PrintPage(&form_, Printer(), request);
+  form_.Refresh();
 }
+
+void TPlotCommands::PageSetupClick() { PageSetup(Printer(), margins_, &form_); }
 
 bool TPlotCommands::PrintTo(QPrinter& printer) {
   QString error;
@@ -303,29 +306,48 @@ bool TPlotCommands::PrintTo(QPrinter& printer) {
   return ok;
 }
 
+bool TPlotCommands::PrintToPdf(const QString& fileName) {
+  QString error;
+  const bool ok = ramvex::PrintToPdf(fileName, Q(graph_.Caption), Printer().pageLayout(), PagePainter(), &error);
+  form_.Refresh();
+  if (!ok) Tell(error.toStdString());
+  return ok;
+}
+
 void TPlotCommands::SaveClick() {
-  QFileDialog files(&form_);
+  const TSaveChoices last = LoadSaveChoices();
+  QFileDialog files(&form_, QStringLiteral("Save To Disk"), last.Folder);
   files.setAcceptMode(QFileDialog::AcceptSave);
   files.setFileMode(QFileDialog::AnyFile);
   files.setNameFilters(SaveFilters().split(QStringLiteral(";;")));
-  files.setDefaultSuffix(QStringLiteral("bmp"));
+  const QString filter = QLatin1String(SaveFormatRow(last.Format).Filter);
+  files.selectNameFilter(filter);
+  files.setDefaultSuffix(DefaultSuffix(filter));
   connect(&files, &QFileDialog::filterSelected, &files,
-          [&files](const QString& filter) { files.setDefaultSuffix(DefaultSuffix(filter)); });
+          [&files](const QString& chosen) { files.setDefaultSuffix(DefaultSuffix(chosen)); });
   if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
-  const QString fileName = files.selectedFiles().front();
+  const TSaveTarget target = SaveTargetFor(files.selectedNameFilter(), files.selectedFiles().front());
 
   TdlgFormat format(&form_, messages_);
+  format.SetFormat(target.Format);
+  format.Load(last.Attributes);
   if (format.exec() != QDialog::Accepted) return;
-  TBitmapAttributes attributes;
-  format.Store(attributes);
-  SaveTo(fileName, attributes);
+  TSaveChoices chosen = last;
+  format.Store(chosen.Attributes);
+  chosen.Format = target.Format;
+  chosen.Folder = QFileInfo(target.FileName).absolutePath();
+  // Remembered once saved, so that a folder that failed is not offered
+  // again.
+  if (SaveTo(target.FileName, chosen.Attributes, target.Format)) StoreSaveChoices(chosen);
 }
 
-bool TPlotCommands::SaveTo(const QString& fileName, const TBitmapAttributes& attributes) {
+bool TPlotCommands::SaveTo(const QString& fileName, const TBitmapAttributes& attributes,
+                           std::optional<TSaveFormat> format) {
   TSaveOptions options;
   options.ScreenDpi = form_.logicalDpiX();
   options.LegendAt = LegendAt();
-  return SaveGraph(fileName, graph_, form_.View(), attributes, options, [this](const std::string& m) { Tell(m); });
+  return SaveGraph(fileName, format.value_or(SaveFormatFor(fileName)), graph_, form_.View(), attributes, options,
+                   [this](const std::string& m) { Tell(m); });
 }
 
 QPointF TPlotCommands::LegendAt() const {

@@ -11,12 +11,15 @@
 #include <QObject>
 #include <QPointF>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GraphSave.h"
 #include "PageSet.h"
+#include "PdfPrint.h"
 #include "PlotMenuState.h"
 #include "ResultGraphs.h"
 
@@ -28,8 +31,6 @@ class QWidget;
 namespace ramvex {
 
 class TPlotForm;
-
-extern const char kNoPrinter[];
 
 class TPlotCommands : public QObject {
   Q_OBJECT
@@ -51,6 +52,11 @@ class TPlotCommands : public QObject {
 
   // Where messages go; by default an information box over the window.
   void SetMessageSink(TMessageSink sink) { messages_ = std::move(sink); }
+  // Where printing goes; by default decided by the installed printers.
+  void SetPrintRoute(std::function<TPrintRoute()> route) { route_ = std::move(route); }
+  // Who names the PDF file when there is no printer; by default a save
+  // dialog.
+  void SetPdfAsker(std::function<QString(const QString& proposal)> ask) { askPdf_ = std::move(ask); }
 
   // The commands.
   void ShowLegendClick();
@@ -75,11 +81,18 @@ class TPlotCommands : public QObject {
 
   // One page on `printer`; the window is repainted afterwards.
   bool PrintTo(QPrinter& printer);
-  // The graph saved in the file's format (BMP unless the name ends in .png,
-  // .svg or .pdf).
-  bool SaveTo(const QString& fileName, const TBitmapAttributes& attributes);
+  // The page as printed (paper and margins of the page setup) into a PDF
+  // file; a failure is told, naming the file and the reason.
+  bool PrintToPdf(const QString& fileName);
+  // The graph saved in `format`, by default the file's (BMP unless the name
+  // ends in .png, .jpg, .jpeg, .svg or .pdf).
+  bool SaveTo(const QString& fileName, const TBitmapAttributes& attributes,
+              std::optional<TSaveFormat> format = std::nullopt);
 
   TPageMargins& Margins() { return margins_; }
+  // The printer that the page setup edits: without an installed printer
+  // it describes the PDF's page.
+  QPrinter& Printer();
   // Top-left corner of the visible legend as fractions of the window, the
   // place of the printed legend box; (-1, -1) without a legend.
   QPointF LegendAt() const;
@@ -91,7 +104,8 @@ class TPlotCommands : public QObject {
   void Tell(const std::string& message);
   void Relayout();
   void RefreshLegend();
-  QPrinter& Printer();
+  TPrintRoute Route() const;
+  TPagePainter PagePainter() const;
 
   TPlotForm& form_;
   TGraphPlot& graph_;
@@ -101,6 +115,8 @@ class TPlotCommands : public QObject {
   TPageMargins margins_;
   std::unique_ptr<QPrinter> printer_;
   TMessageSink messages_;
+  std::function<TPrintRoute()> route_;
+  std::function<QString(const QString&)> askPdf_;
 };
 
 // Gives a graph window its Plot menu and legend behaviour; the window owns

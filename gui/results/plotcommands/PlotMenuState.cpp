@@ -34,7 +34,10 @@ const std::array<const char*, kFixedPlotItems> kPlotItemCaptions = {
     "&Print...",    "P&age Setup",      "&Save To Disk...",    "",
 };
 
-TPlotMenuState PlotMenuState(const TGraphPlot& g, bool printerInstalled) {
+const char kPrintHint[] = "Prints the graph on a printer.";
+const char kPrintToPdfHint[] = "No printer is installed: prints the graph into a PDF file.";
+
+TPlotMenuState PlotMenuState(const TGraphPlot& g, TPrintRoute printRoute) {
   TPlotMenuState s;
   auto item = [&](TPlotItem i) -> TMenuItemState& { return s.Fixed[static_cast<size_t>(i)]; };
 
@@ -45,8 +48,8 @@ TPlotMenuState PlotMenuState(const TGraphPlot& g, bool printerInstalled) {
   item(TPlotItem::ShowWallGeometry) = {g.WallLineCount > 0, g.ShowLayers, true, g.ShowWall};
   item(TPlotItem::FontSize).Visible = g.ShowFontWidth;
   item(TPlotItem::LineWidth).Visible = g.ShowFontWidth;
-  item(TPlotItem::Print).Enabled = printerInstalled;
-  item(TPlotItem::PageSetup).Enabled = printerInstalled;
+  s.PrintRoute = printRoute;
+  s.PrintHint = printRoute == TPrintRoute::Printer ? kPrintHint : kPrintToPdfHint;
 
   for (int i = 0; i < g.CurveCount(); ++i) {
     const TLine& line = g.Curve(TCurveList::Panel1, i);

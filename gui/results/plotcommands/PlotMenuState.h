@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PdfPrint.h"
 #include "PltData.h"
 
 namespace ramvex {
@@ -70,13 +71,19 @@ struct TPlotMenuState {
   int CheckedMarkers = -1;
   int CheckedFontSize = -1;
   int CheckedLineWidth = -1;
+  // Where "&Print..." sends the graph, and the status text saying so.
+  TPrintRoute PrintRoute = TPrintRoute::Printer;
+  std::string PrintHint;
 
   const TMenuItemState& Item(TPlotItem item) const { return Fixed[static_cast<size_t>(item)]; }
 };
 
-// The menu as it opens for this graph.  Print and page setup need an
-// installed printer.
-TPlotMenuState PlotMenuState(const TGraphPlot& graph, bool printerInstalled);
+// The menu as it opens for this graph.  Print and page setup are always
+// there: without an installed printer they print into a PDF file.
+TPlotMenuState PlotMenuState(const TGraphPlot& graph, TPrintRoute printRoute);
+
+extern const char kPrintHint[];
+extern const char kPrintToPdfHint[];
 
 // Tag of the choice equal to `value`, -1 when no choice has it.
 template <size_t N>

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "AssignError.h"
 #include "DataEdit.h"
 
 namespace ramvex {
@@ -37,7 +38,16 @@ TdlgFormat::TdlgFormat(QWidget* parent, TMessageSink messages) : QDialog(parent)
   Width = width;
   PixelsPerInch = ppi;
 
+  FormatName = new QLabel(this);
+  FormatName->setObjectName(QStringLiteral("FormatName"));
+  Pixels = new QLabel(this);
+  Pixels->setObjectName(QStringLiteral("Pixels"));
+  for (TDataEdit* f : {Height, Width, PixelsPerInch}) {
+    connect(f, &QLineEdit::textChanged, this, &TdlgFormat::UpdatePixels);
+  }
+
   auto* group = new QGroupBox(QStringLiteral("Colors"), this);
+  ColorsGroup = group;
   auto* groupLayout = new QVBoxLayout(group);
   const char* colours[] = {"Black and White", "16 Colors", "256 Colors", "High Color (16 bit)",
                            "True Color (24 bit)"};
@@ -54,9 +64,12 @@ TdlgFormat::TdlgFormat(QWidget* parent, TMessageSink messages) : QDialog(parent)
   connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* fields = new QFormLayout;
+  fields_ = fields;
+  fields->addRow(FormatName);
   fields->addRow(heightLabel, Height);
   fields->addRow(widthLabel, Width);
   fields->addRow(ppiLabel, PixelsPerInch);
+  fields->addRow(QStringLiteral("Size:"), Pixels);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OK);
@@ -66,6 +79,37 @@ TdlgFormat::TdlgFormat(QWidget* parent, TMessageSink messages) : QDialog(parent)
   layout->addWidget(group);
   layout->addLayout(buttons);
   Load(TBitmapAttributes{});
+  SetFormat(TSaveFormat::Bmp);
+}
+
+void TdlgFormat::SetFormat(TSaveFormat format) {
+  format_ = format;
+  const TSaveFormatRow& row = SaveFormatRow(format);
+  FormatName->setText(QStringLiteral("Format: ") + QLatin1String(row.Name));
+  fields_->setRowVisible(PixelsPerInch, row.Asks.PixelsPerInch);
+  fields_->setRowVisible(Pixels, row.Asks.PixelsPerInch);
+  ColorsGroup->setVisible(row.Asks.Colors);
+  adjustSize();
+}
+
+void TdlgFormat::UpdatePixels() {
+  TBitmapAttributes a;
+  try {
+    a.HeightIn = Height->Number();
+    a.WidthIn = Width->Number();
+    const long double ppi = PixelsPerInch->Number();
+    a.PixelsPerInch = ppi >= 1 && ppi <= kMaxBitmapSide ? static_cast<int>(std::lround(ppi)) : 0;
+  } catch (const EAssignError&) {
+    Pixels->setText(QStringLiteral("-"));
+    return;
+  }
+  if (a.PixelsPerInch == 0) {
+    Pixels->setText(QStringLiteral("-"));
+    return;
+  }
+  const std::optional<QSize> size = BitmapSize(a);
+  Pixels->setText(size ? QStringLiteral("%1 x %2 pixels").arg(size->width()).arg(size->height())
+                       : QStringLiteral("too large"));
 }
 
 void TdlgFormat::Load(const TBitmapAttributes& a) {

@@ -7,11 +7,11 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "PrintPage.h"
 #include "ProgramData.h"
 
 namespace ramvex {
@@ -113,30 +113,34 @@ void TDlgSideView::PreparePrinter(QPrinter& printer) {
   printer.setDocName(QString::fromLatin1(kJobTitle));
 }
 
-bool TDlgSideView::PrintTo(QPrinter& printer, QString* error) {
+void TDlgSideView::PaintPage(QPainter& painter, const TPrintPage& page) {
   // The project may have changed since the window was last activated.
   FormActivate();
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    if (error) *error = QStringLiteral("The printer could not be opened. The profile was not printed.");
-    return false;
-  }
-  const QRect page(0, 0, printer.width(), printer.height());
-  DrawSideView(painter, PrintFrame(page), model_, PrintSideViewStyle(), printer.resolution() / kScreenDpi);
-  if (!painter.end()) {
-    if (error) *error = QStringLiteral("The profile could not be sent to the printer.");
-    return false;
-  }
-  return true;
+  DrawSideView(painter, PrintFrame(page.Layout.paintRectPixels(page.Dpi)), model_, PrintSideViewStyle(),
+               page.Dpi / kScreenDpi);
+}
+
+bool TDlgSideView::PrintTo(QPrinter& printer, QString* error) {
+  return PrintOnPrinter(printer, QString::fromLatin1(kJobTitle), QStringLiteral("profile"),
+                        [this](QPainter& p, const TPrintPage& page) { PaintPage(p, page); }, error);
+}
+
+bool TDlgSideView::PrintToPdf(const QString& fileName, QString* error) {
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer);
+  return ramvex::PrintToPdf(fileName, QString::fromLatin1(kJobTitle), printer.pageLayout(),
+                            [this](QPainter& p, const TPrintPage& page) { PaintPage(p, page); }, error);
 }
 
 void TDlgSideView::PrintClick() {
   QPrinter printer(QPrinter::HighResolution);
   PreparePrinter(printer);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  QString error;
-  if (!PrintTo(printer, &error)) QMessageBox::information(this, QString::fromLatin1(kCaption), error);
+  TPrintRequest request;
+  request.Title = QString::fromLatin1(kJobTitle);
+  request.Subject = QStringLiteral("profile");
+  request.Paint = [this](QPainter& p, const TPrintPage& page) { PaintPage(p, page); };
+  request.Tell = [this](const QString& m) { QMessageBox::information(this, QString::fromLatin1(kCaption), m); };
+  PrintPage(this, printer, request);
 }
 
 }  // namespace ramvex

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "PdfPrint.h"
 #include "PileSideDrawing.h"
 
 class QLabel;
@@ -38,7 +39,11 @@ class TDlgSideView : public QWidget {
   // Draws the profile on one page of printer.  False, with the reason in
   // error, when the printer cannot be opened.
   bool PrintTo(QPrinter& printer, QString* error = nullptr);
-  // The Print button: the print dialog, then the page.
+  // The same page (landscape) into a PDF file.  False, with the message
+  // naming the file and the reason in error, when it cannot be written.
+  bool PrintToPdf(const QString& fileName, QString* error = nullptr);
+  // The Print button: the print dialog and the page when a printer is
+  // installed, else the page into a PDF file the user names.
   void PrintClick();
 
   QLabel* WallProfile = nullptr;
@@ -53,6 +58,7 @@ class TDlgSideView : public QWidget {
   void CanvasMouseMove(QPoint pos);
   void CanvasLeave();
   void WatchSubWindow();
+  void PaintPage(QPainter& painter, const TPrintPage& page);
 
   TProgramData& project_;
   TSideViewModel model_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -209,6 +210,49 @@ TEST_F(GraphDialogs, SaveAttributesDefaultsAndLimits) {
   d.Store(a);
   EXPECT_EQ(a.PixelsPerInch, 96);
   EXPECT_EQ(BitmapSize(a), QSize(600, 192));
+}
+
+TEST_F(GraphDialogs, SaveAttributesAskOnlyWhatTheFormatUses) {
+  TdlgFormat d(nullptr, Sink());
+  d.show();
+  struct Case {
+    TSaveFormat format;
+    const char* name;
+    bool ppi, colours;
+  } cases[] = {
+      {TSaveFormat::Bmp, "Format: Bitmap", true, true},
+      {TSaveFormat::Png, "Format: PNG image", true, true},
+      {TSaveFormat::Jpeg, "Format: JPEG image", true, false},
+      {TSaveFormat::Svg, "Format: SVG drawing", false, false},
+      {TSaveFormat::Pdf, "Format: PDF document", false, false},
+  };
+  for (const Case& c : cases) {
+    d.SetFormat(c.format);
+    EXPECT_EQ(d.Format(), c.format);
+    EXPECT_EQ(d.FormatName->text(), c.name);
+    EXPECT_TRUE(d.Height->isVisible()) << c.name;
+    EXPECT_TRUE(d.Width->isVisible()) << c.name;
+    EXPECT_EQ(d.PixelsPerInch->isVisible(), c.ppi) << c.name;
+    EXPECT_EQ(d.PixelsPerInch->EditLabel()->isVisible(), c.ppi) << c.name;
+    EXPECT_EQ(d.Pixels->isVisible(), c.ppi) << c.name;
+    EXPECT_EQ(d.ColorsGroup->isVisible(), c.colours) << c.name;
+  }
+  // The size in pixels follows the fields as they are typed.
+  d.SetFormat(TSaveFormat::Png);
+  EXPECT_EQ(d.Pixels->text(), "432 x 288 pixels");
+  d.PixelsPerInch->setText("100");
+  EXPECT_EQ(d.Pixels->text(), "600 x 400 pixels");
+  d.Width->setText("2*4");
+  EXPECT_EQ(d.Pixels->text(), "800 x 400 pixels");
+  d.Width->setText("4+");
+  EXPECT_EQ(d.Pixels->text(), "-");
+  d.Width->setText("1e6");
+  EXPECT_EQ(d.Pixels->text(), "too large");
+
+  // A remembered choice is what the dialog starts from.
+  d.Load({3, 5, 200, TColorDepth::BlackWhite});
+  EXPECT_EQ(d.Pixels->text(), "1000 x 600 pixels");
+  EXPECT_TRUE(d.Colors[0]->isChecked());
 }
 
 }  // namespace

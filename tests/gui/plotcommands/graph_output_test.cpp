@@ -2,7 +2,10 @@
 // failure, a printed PDF read back as text, and vector files that parse.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QListWidget>
 #include <QPrinter>
@@ -12,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "PageSet.h"
 #include "PlotCommands.h"
@@ -279,6 +283,191 @@ TEST_F(GraphOutput, PrintedLegendBoxFollowsTheWindowLegend) {
   const QPointF moved = WordAt(print("moved.pdf"), "Stage:");
   EXPECT_LT(moved.x(), 72 + 60);
   EXPECT_LT(moved.y(), 72 + 60);
+}
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray Contents(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A whole PDF: the header, one page object and the end-of-file mark.
+void ExpectOnePagePdf(const QString& file) {
+  const QByteArray pdf = Contents(file);
+  ASSERT_FALSE(pdf.isEmpty()) << file.toStdString();
+  EXPECT_TRUE(pdf.startsWith("%PDF-")) << pdf.left(16).toStdString();
+  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+  EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+}
+
+TEST_F(GraphOutput, WithoutAPrinterPrintGoesIntoTheNamedPdfFile) {
+  Open(graphs.pltDef);
+  commands->SetPrintRoute([] { return TPrintRoute::PdfFile; });
+  QStringList proposals;
+  QString answer = File("deflection print.pdf");
+  commands->SetPdfAsker([&](const QString& proposal) {
+    proposals << proposal;
+    return answer;
+  });
+  commands->UpdateMenu();
+  EXPECT_TRUE(commands->Action(TPlotItem::Print)->isEnabled());
+  EXPECT_TRUE(commands->Action(TPlotItem::PageSetup)->isEnabled());
+  EXPECT_EQ(commands->Action(TPlotItem::Print)->statusTip(), kPrintToPdfHint);
+
+  commands->Action(TPlotItem::Print)->trigger();
+  ASSERT_EQ(proposals.size(), 1);
+  EXPECT_TRUE(proposals[0].endsWith("/Deflection vs Depth.pdf")) << proposals[0].toStdString();
+  EXPECT_TRUE(messages.empty());
+  ExpectOnePagePdf(answer);
+  test::KeepFile(answer, "printed_to_pdf_deflection.pdf");
+  const QString text = Poppler("pdftotext", {answer, "-"});
+  if (!text.isEmpty()) {
+    EXPECT_TRUE(text.contains("Deflection (in)")) << text.toStdString();
+  }
+
+  // Cancelling the file dialog prints nothing and says nothing; the
+  // folder of the last PDF is proposed.
+  answer.clear();
+  commands->Action(TPlotItem::Print)->trigger();
+  ASSERT_EQ(proposals.size(), 2);
+  EXPECT_EQ(proposals[1], File("Deflection vs Depth.pdf"));
+  EXPECT_TRUE(messages.empty());
+
+  // A folder that could not be written is not proposed again.
+  answer = File("no-such-folder/graph.pdf");
+  commands->Action(TPlotItem::Print)->trigger();
+  EXPECT_EQ(messages.size(), 1u);
+  answer.clear();
+  commands->Action(TPlotItem::Print)->trigger();
+  ASSERT_EQ(proposals.size(), 4);
+  EXPECT_EQ(proposals[3], File("Deflection vs Depth.pdf"));
+}
+
+TEST_F(GraphOutput, ThePdfFollowsThePageSetup) {
+  Open(graphs.pltDef);
+  // A4 across, margins of two inches left and half an inch elsewhere.
+  commands->Printer().setPageSize(QPageSize(QPageSize::A4));
+  commands->Printer().setPageOrientation(QPageLayout::Landscape);
+  commands->Margins() = {2000, 500, 500, 500};
+  const QString file = File("a4.pdf");
+  ASSERT_TRUE(commands->PrintToPdf(file));
+  EXPECT_TRUE(messages.empty());
+  ExpectOnePagePdf(file);
+  const QString info = Poppler("pdfinfo", {file});
+  if (info.isEmpty()) GTEST_SKIP() << "pdfinfo is not available";
+  EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Deflection vs Depth\\n"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+842 x 595 pts \\(A4\\)"))) << info.toStdString();
+  // Nothing of the graph left of the two-inch margin.
+  const QString bbox = Poppler("pdftotext", {"-bbox", file, "-"});
+  const QRegularExpression word(R"re(<word xMin="([\d.]+)")re");
+  double xMin = 1e9;
+  for (auto it = word.globalMatch(bbox); it.hasNext();) xMin = std::min(xMin, it.next().captured(1).toDouble());
+  EXPECT_GE(xMin, 144 - 1);
+  EXPECT_LT(xMin, 144 + 40);
+}
+
+TEST_F(GraphOutput, APdfThatCannotBeWrittenIsToldWithItsNameAndReason) {
+  Open(graphs.pltDef);
+  struct Case {
+    QString file;
+    const char* reason;
+  } cases[] = {
+      {File("no-such-folder/graph.pdf"), "No such file or directory"},
+      {File(""), "directory"},  // the scratch folder itself
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    EXPECT_FALSE(commands->PrintToPdf(c.file)) << c.file.toStdString();
+    ASSERT_EQ(messages.size(), 1u) << c.file.toStdString();
+    EXPECT_NE(messages[0].find(c.file.toStdString()), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("printed to"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Nothing was printed"), std::string::npos) << messages[0];
+  }
+  EXPECT_FALSE(QFile::exists(File("no-such-folder/graph.pdf")));
+
+  // Through the Print command the same message, and nothing else.
+  commands->SetPrintRoute([] { return TPrintRoute::PdfFile; });
+  commands->SetPdfAsker([&](const QString&) { return cases[0].file; });
+  messages.clear();
+  commands->PrintClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("could not be written"), std::string::npos) << messages[0];
+}
+
+TEST_F(GraphOutput, PrintingOverAnExistingPdfReplacesIt) {
+  Open(graphs.pltMom);
+  const QString file = File("moment.pdf");
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file");
+  }
+  ASSERT_TRUE(commands->PrintToPdf(file));
+  ExpectOnePagePdf(file);
+}
+
+TEST_F(GraphOutput, EachFormatWritesItsOwnKindOfFile) {
+  Open(graphs.pltDef);
+  TBitmapAttributes a;
+  a.WidthIn = 5;
+  a.HeightIn = 2.5L;
+  a.PixelsPerInch = 120;
+  a.Colors = TColorDepth::Colors256;
+  struct Case {
+    const char* name;
+    std::optional<TSaveFormat> format;
+    QByteArray magic;
+    const char* reader;  // the image reader's name of a bitmap, "" for vector files
+  } cases[] = {
+      {"graph.bmp", std::nullopt, "BM", "bmp"},
+      {"graph.png", std::nullopt, "\x89PNG\r\n\x1a\n", "png"},
+      {"graph.jpg", std::nullopt, "\xff\xd8\xff", "jpeg"},
+      {"graph.jpeg", std::nullopt, "\xff\xd8\xff", "jpeg"},
+      {"graph.svg", std::nullopt, "<?xml", ""},
+      {"graph.pdf", std::nullopt, "%PDF-", ""},
+      // The format chosen in the dialog, whatever the name's extension.
+      {"graph.v2", TSaveFormat::Png, "\x89PNG\r\n\x1a\n", "png"},
+      {"stage.3", TSaveFormat::Svg, "<?xml", ""},
+  };
+  for (const Case& c : cases) {
+    const QString file = File(c.name);
+    ASSERT_TRUE(commands->SaveTo(file, a, c.format)) << c.name;
+    const QByteArray bytes = Contents(file);
+    EXPECT_TRUE(bytes.startsWith(c.magic)) << c.name << ": " << bytes.left(8).toHex().toStdString();
+    if (*c.reader) {
+      QImageReader reader(file);
+      EXPECT_EQ(reader.format(), c.reader) << c.name;
+      // The size chosen: 5 by 2.5 inches at 120 pixels per inch.
+      EXPECT_EQ(reader.size(), QSize(600, 300)) << c.name;
+    } else if (bytes.startsWith("<?xml")) {
+      EXPECT_TRUE(bytes.contains("<svg")) << c.name;
+      // Points: the pixels per inch do not apply to a vector file.
+      EXPECT_EQ(QSvgRenderer(file).viewBox(), QRect(0, 0, 360, 180)) << c.name;
+    } else {
+      EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+      const QString info = Poppler("pdfinfo", {file});
+      if (!info.isEmpty()) {
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+360 x 180 pts"))) << info.toStdString();
+      }
+    }
+  }
+  EXPECT_TRUE(messages.empty());
+  // JPEG keeps true colour: the 256-colour choice does not apply to it.
+  EXPECT_EQ(QImage(File("graph.jpg")).colorCount(), 0);
+  EXPECT_LE(QImage(File("graph.png")).colorCount(), 256);
+  EXPECT_GT(QImage(File("graph.png")).colorCount(), 0);
+}
+
+TEST_F(GraphOutput, AFailedSaveNamesTheReasonAndKeepsTheOldFile) {
+  Open(graphs.pltDef);
+  // A folder where the file should be: nothing can replace it.
+  ASSERT_TRUE(QDir(File("")).mkdir("taken.png"));
+  EXPECT_FALSE(commands->SaveTo(File("taken.png"), TBitmapAttributes{}));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(File("taken.png").toStdString()), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("directory"), std::string::npos) << messages[0];
+  EXPECT_TRUE(QFileInfo(File("taken.png")).isDir());
 }
 
 TEST_F(GraphOutput, PrinterMarginsRoundTripInThousandthsOfAnInch) {

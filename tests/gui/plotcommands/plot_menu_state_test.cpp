@@ -21,15 +21,13 @@ TEST(PlotMenuState, FixedItemsOfAPlainGraph) {
   TGraphPlot g;
   g.CurveName = "Load #";
   Fill(g, 3);
-  const TPlotMenuState s = PlotMenuState(g, false);
+  const TPlotMenuState s = PlotMenuState(g, TPrintRoute::Printer);
   EXPECT_EQ(s.Item(TPlotItem::ShowLegend), (TMenuItemState{true, true, true, true}));
   // No soil-layer lines and no wall lines: both switches are hidden.
   EXPECT_FALSE(s.Item(TPlotItem::ShowSoilLayer).Visible);
   EXPECT_FALSE(s.Item(TPlotItem::ShowWallGeometry).Visible);
   EXPECT_TRUE(s.Item(TPlotItem::FontSize).Visible);
   EXPECT_TRUE(s.Item(TPlotItem::LineWidth).Visible);
-  EXPECT_FALSE(s.Item(TPlotItem::Print).Enabled);
-  EXPECT_FALSE(s.Item(TPlotItem::PageSetup).Enabled);
   EXPECT_TRUE(s.Item(TPlotItem::SaveToDisk).Enabled);
   EXPECT_EQ(s.CheckedMarkers, 1);
   EXPECT_EQ(s.CheckedFontSize, 10);
@@ -38,9 +36,39 @@ TEST(PlotMenuState, FixedItemsOfAPlainGraph) {
   EXPECT_EQ(s.Curves[0], (TCurveItem{"Load #1", 0, true}));
   EXPECT_EQ(s.Curves[2], (TCurveItem{"Load #3", 2, true}));
 
-  const TPlotMenuState printing = PlotMenuState(g, true);
-  EXPECT_TRUE(printing.Item(TPlotItem::Print).Enabled);
-  EXPECT_TRUE(printing.Item(TPlotItem::PageSetup).Enabled);
+}
+
+TEST(PlotMenuState, PrintingGoesToAPrinterOrElseIntoAPdfFile) {
+  TGraphPlot g;
+  Fill(g, 2);
+  struct Case {
+    QStringList printers;
+    TPrintRoute route;
+    const char* hint;
+  } cases[] = {
+      {{}, TPrintRoute::PdfFile, kPrintToPdfHint},
+      {{"office"}, TPrintRoute::Printer, kPrintHint},
+      {{"office", "plotter"}, TPrintRoute::Printer, kPrintHint},
+  };
+  for (const Case& c : cases) {
+    const TPrintRoute route = PrintRouteFor(c.printers);
+    EXPECT_EQ(route, c.route) << c.printers.join(',').toStdString();
+    const TPlotMenuState s = PlotMenuState(g, route);
+    // Print and page setup stay available either way.
+    EXPECT_EQ(s.Item(TPlotItem::Print), (TMenuItemState{true, true, false, false}));
+    EXPECT_EQ(s.Item(TPlotItem::PageSetup), (TMenuItemState{true, true, false, false}));
+    EXPECT_EQ(s.PrintRoute, c.route);
+    EXPECT_EQ(s.PrintHint, c.hint);
+  }
+  EXPECT_NE(std::string(kPrintToPdfHint).find("PDF file"), std::string::npos);
+}
+
+TEST(PlotMenuState, PdfNameFromTheJobTitle) {
+  EXPECT_EQ(PdfNameFor("Deflection vs Depth"), "Deflection vs Depth.pdf");
+  EXPECT_EQ(PdfNameFor("Deflection, Moment, Shear vs Depth"), "Deflection, Moment, Shear vs Depth.pdf");
+  EXPECT_EQ(PdfNameFor(" p/y: \"A\" <1>|2*?\\ "), "p_y_ _A_ _1__2___.pdf");
+  EXPECT_EQ(PdfNameFor(""), "print.pdf");
+  EXPECT_EQ(PdfNameFor("/ : *"), "print.pdf");
 }
 
 TEST(PlotMenuState, TheWallSwitchFollowsTheSoilStrip) {
@@ -61,7 +89,7 @@ TEST(PlotMenuState, TheWallSwitchFollowsTheSoilStrip) {
   for (const Case& c : cases) {
     g.ShowLayers = c.layers;
     g.ShowWall = c.wall;
-    const TPlotMenuState s = PlotMenuState(g, false);
+    const TPlotMenuState s = PlotMenuState(g, TPrintRoute::PdfFile);
     EXPECT_EQ(s.Item(TPlotItem::ShowSoilLayer), c.soil) << c.layers << c.wall;
     EXPECT_EQ(s.Item(TPlotItem::ShowWallGeometry), c.wallItem) << c.layers << c.wall;
   }
@@ -78,7 +106,7 @@ TEST(PlotMenuState, SettingsOfTheGraphCheckTheirItems) {
   g.Curve(P1, 1).Shown = false;
   g.Curve(P1, 2).Included = false;
   g.Curve(P1, 3).Name = "Stage 3 & final";
-  const TPlotMenuState s = PlotMenuState(g, false);
+  const TPlotMenuState s = PlotMenuState(g, TPrintRoute::PdfFile);
   EXPECT_FALSE(s.Item(TPlotItem::ShowLegend).Checked);
   EXPECT_EQ(s.Item(TPlotItem::FontSize), Hidden());
   EXPECT_EQ(s.Item(TPlotItem::LineWidth), Hidden());

@@ -101,6 +101,26 @@ TEST(SideViewWindow, ActivationInTheWorkspaceRereadsTheProject) {
   EXPECT_TRUE(view.isNull());
 }
 
+// The printed profile read back: one landscape page titled with the job,
+// holding the texts expected.
+void ExpectProfilePage(const QString& pdf, std::initializer_list<const char*> expected) {
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+  // The printer's font joins "ff" into one ligature glyph; compatibility
+  // normalisation splits it again.
+  const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                           .normalized(QString::NormalizationForm_KC);
+  if (info.isEmpty() || text.isEmpty()) GTEST_SKIP() << "poppler-utils are needed to read the PDF back";
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Soil-Pile Profile")))) << info.toStdString();
+  const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
+  const auto m = size.match(info);
+  ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+  EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "not landscape";
+  EXPECT_EQ(info.count(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), 1);
+  for (const char* e : expected) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(e))) << e << "\n" << text.toStdString();
+  }
+}
+
 TEST(SideViewWindow, PrintsALandscapePageWithTheProfile) {
   SideViewProject project;
   project.OpenExample("layered_sand_clay_rock.rv5d");
@@ -114,22 +134,8 @@ TEST(SideViewWindow, PrintsALandscapePageWithTheProfile) {
   QString error;
   ASSERT_TRUE(view.PrintTo(printer, &error)) << error.toStdString();
 
-  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
-  // The printer's font joins "ff" into one ligature glyph; compatibility
-  // normalisation splits it again.
-  const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                           .normalized(QString::NormalizationForm_KC);
-  if (info.isEmpty() || text.isEmpty()) GTEST_SKIP() << "poppler-utils are needed to read the PDF back";
-  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Soil-Pile Profile")))) << info.toStdString();
-  const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
-  const auto m = size.match(info);
-  ASSERT_TRUE(m.hasMatch()) << info.toStdString();
-  EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "not landscape";
-  EXPECT_EQ(info.count(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), 1);
-  for (const char* expected : {"Sand", "ø= 32; gamma= 18", "Stiff clay w/free water", "c= 90; gamma= 19", "Weak Rock",
-                               "compressive strength= 5000; gamma= 22", "top view", "side view"}) {
-    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
-  }
+  ExpectProfilePage(pdf, {"Sand", "ø= 32; gamma= 18", "Stiff clay w/free water", "c= 90; gamma= 19", "Weak Rock",
+                          "compressive strength= 5000; gamma= 22", "top view", "side view"});
 }
 
 TEST(SideViewWindow, PrinterThatCannotOpenIsReported) {
@@ -142,6 +148,32 @@ TEST(SideViewWindow, PrinterThatCannotOpenIsReported) {
   QString error;
   EXPECT_FALSE(view.PrintTo(printer, &error));
   EXPECT_FALSE(error.isEmpty());
+
+  // Without a printer: the message names the file and the reason.
+  const QString pdf = printer.outputFileName();
+  error.clear();
+  EXPECT_FALSE(view.PrintToPdf(pdf, &error));
+  EXPECT_TRUE(error.contains(pdf)) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("No such file or directory"))) << error.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(SideViewWindow, PrintsIntoAPdfFileWithoutAPrinter) {
+  SideViewProject project;
+  project.OpenExample("layered_sand_clay_rock.rv5d");
+  TDlgSideView view(project.data);
+  const QString pdf = ImagePath("sideview-print-to-pdf.pdf");
+  QFile::remove(pdf);
+  QString error;
+  ASSERT_TRUE(view.PrintToPdf(pdf, &error)) << error.toStdString();
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+
+  ExpectProfilePage(pdf, {"Sand", "ø= 32; gamma= 18", "Stiff clay w/free water", "c= 90; gamma= 19", "Weak Rock",
+                          "compressive strength= 5000; gamma= 22", "top view", "side view"});
 }
 
 struct PictureCase {

@@ -1,5 +1,6 @@
-// "Save Attributes": the size of a saved graph in inches, its resolution
-// and the colour depth of a bitmap.
+// "Save Attributes": the size of a saved graph in inches, and for a bitmap
+// its resolution, its size in pixels and its colour depth.  The dialog
+// shows only what the format of the file asks for.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +9,9 @@
 
 #include "GraphSave.h"
 
+class QFormLayout;
+class QGroupBox;
+class QLabel;
 class QRadioButton;
 class QPushButton;
 
@@ -23,6 +27,10 @@ class TdlgFormat : public QDialog {
   // information boxes.
   explicit TdlgFormat(QWidget* parent = nullptr, TMessageSink messages = {});
 
+  // Shows the questions of `format` (BMP until set) and names it.
+  void SetFormat(TSaveFormat format);
+  TSaveFormat Format() const { return format_; }
+
   void Load(const TBitmapAttributes& attributes);
   // The fields as entered; call after the dialog closed with OK.
   void Store(TBitmapAttributes& attributes) const;
@@ -36,8 +44,18 @@ class TdlgFormat : public QDialog {
   TDataEdit* PixelsPerInch = nullptr;
   // In the order of TColorDepth.
   std::array<QRadioButton*, 5> Colors{};
+  QGroupBox* ColorsGroup = nullptr;
+  QLabel* FormatName = nullptr;
+  // The bitmap's size in pixels as the fields stand.
+  QLabel* Pixels = nullptr;
   QPushButton* OK = nullptr;
   QPushButton* Cancel = nullptr;
+
+ private:
+  void UpdatePixels();
+
+  TSaveFormat format_ = TSaveFormat::Bmp;
+  QFormLayout* fields_ = nullptr;
 };
 
 }  // namespace ramvex

@@ -19,6 +19,18 @@ std::string UnitSystemText(int system) {
   return s;
 }
 
+// Headings and choices are padded with blanks to size the editor's
+// columns; printed, the words are separated by one blank.
+std::string Words(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 const char* YesNo(bool v) { return v ? "yes" : "no"; }
 
 const char* EarthPressureText(const TProgramData& p) {
@@ -83,8 +95,7 @@ void EchoTable(const TGridTable& table, std::vector<TEchoTable>& out) {
     const TColumn* col = table.VisibleColumn(c);
     std::string heading;
     for (int i = 0; i < col->HeaderLineCount(); ++i) {
-      std::string line = col->HeaderLine(i);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
+      const std::string line = Words(col->HeaderLine(i));
       if (line.empty()) continue;
       heading += (heading.empty() ? "" : " ") + line;
     }
@@ -103,7 +114,7 @@ void EchoTable(const TGridTable& table, std::vector<TEchoTable>& out) {
         // list of soil types is the soil-type table's.
         const int k = choice->GetInt(r);
         const auto& names = choice->Choices();
-        row.push_back(k >= 1 && k <= static_cast<int>(names.size()) ? names[static_cast<size_t>(k - 1)]
+        row.push_back(k >= 1 && k <= static_cast<int>(names.size()) ? Words(names[static_cast<size_t>(k - 1)])
                                                                      : "unknown choice " + std::to_string(k));
       } else {
         row.push_back(col->GetText(r));

@@ -331,9 +331,13 @@ std::unique_ptr<TGraphPlot> OneCurve(const TGraphPlot& g, int curve, const std::
 }
 
 // The p-y curves of one problem as the p-y graph shows them.
-std::unique_ptr<TGraphPlot> PYGraph(const TResultGraphs& graphs, const std::vector<TPYCurve>& curves) {
+std::unique_ptr<TGraphPlot> PYGraph(const TResultGraphs& graphs, const std::vector<TPYCurve>& curves,
+                                    const std::string& problem) {
   const TGraphPlot& g = graphs.pltPY;
   auto p = SameAxes(g);
+  // The window's graph names the block it shows; this one is the
+  // problem's own.
+  p->CurveName = (problem.empty() ? "" : problem + ", ") + GraphRow(TGraph::pltPY).CurveName;
   p->Markers = g.Markers;
   size_t longest = 0;
   for (const TPYCurve& c : curves) longest = std::max(longest, c.Points.size());
@@ -595,7 +599,9 @@ std::vector<std::unique_ptr<TGraphPlot>> ProblemGraphs(const TCalcReportInput& i
     // The graph holds the p-y curves of the last block only; the problem's
     // own curves come from the file.
     if (row->Quantity == TGraphQuantity::PYCurves) {
-      if (k < in.PYCurves.size() && !in.PYCurves[k].empty()) out.push_back(PYGraph(g, in.PYCurves[k]));
+      const bool several = in.Summary && in.Summary->Problems.size() > 1;
+      if (k < in.PYCurves.size() && !in.PYCurves[k].empty())
+        out.push_back(PYGraph(g, in.PYCurves[k], several ? name : std::string()));
     } else if (const TGraphPlot& source = g.Graph(row->Graph); Drawable(source, curve)) {
       out.push_back(OneCurve(source, curve, name));
     }
@@ -654,6 +660,12 @@ int PaintCalcReport(QPagedPaintDevice& device, const TCalcReportInput& in) {
   return count;
 }
 
+void SetUpReportPage(QPdfWriter& writer) {
+  writer.setResolution(300);
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+}
+
 bool WriteCalcReport(const std::filesystem::path& path, const TCalcReportInput& input, std::string& error) {
   // The PDF is painted into memory and then written with every write, the
   // flush and the close checked: QPdfWriter says nothing of a file it could
@@ -663,9 +675,7 @@ bool WriteCalcReport(const std::filesystem::path& path, const TCalcReportInput& 
   pdf.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&pdf);
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                     QPageLayout::Millimeter));
+    SetUpReportPage(writer);
     writer.setTitle(QString::fromStdString(input.Title));
     writer.setCreator(QString::fromStdString(ProgramVersion()));
     PaintCalcReport(writer, input);

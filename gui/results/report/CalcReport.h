@@ -28,6 +28,7 @@
 class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
+class QPdfWriter;
 
 namespace ramvex {
 
@@ -117,6 +118,9 @@ QFont ReportTableFont(double points, bool bold);
 // the graph with its axis captions, tick labels and legend.  The graph is
 // placed so that nothing it draws passes the frame.
 void PaintReportGraph(QPainter& painter, const QRect& frame, TGraphPlot& graph);
+
+// The report's page: A4 upright, 15 mm margins, 300 dots per inch.
+void SetUpReportPage(QPdfWriter& writer);
 
 // Paints the whole report onto a paged device (a PDF writer or a printer)
 // whose resolution is set.  Returns the number of pages.

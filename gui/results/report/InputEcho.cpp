@@ -67,7 +67,11 @@ int SurchargeRows(const TProgramData& p) { return p.ApplySurcharge ? p.Tables().
 // of point, line and strip loads only; a uniform surface pressure is read
 // with the site records whatever the flag says.
 std::string SurchargeText(const TProgramData& p) {
-  if (!HasSiteRecords(p)) return "none (read only with generated earth pressure or p-y curves)";
+  if (!HasSiteRecords(p)) {
+    // What the project holds is said not to be analysed rather than left out.
+    const bool given = p.SurfacePressure != 0 || SurchargeRows(p) > 0;
+    return given ? "not analysed: surcharges are read only with generated earth pressure or p-y curves" : "none";
+  }
   std::string s;
   if (p.SurfacePressure != 0) {
     s = "uniform surface pressure " + Number(ShownSurfacePressure(p)) + " " + RenderUnits("F/L2^2", p.UnitSystem);

@@ -267,9 +267,13 @@ TEST_F(ProjectFixture, AUSSurfacePressureIsPerSquareFoot) {
 // records, and the engine reads no surcharge: the report says so.
 TEST_F(ProjectFixture, SurchargesWithoutSiteRecordsAreNotRead) {
   Open("cantilever");
-  const std::vector<TEchoTable> echo = EchoInput(project);
-  EXPECT_EQ(Cell(echo, "Options", "Surcharge loads"), "none (read only with generated earth pressure or p-y curves)");
+  std::vector<TEchoTable> echo = EchoInput(project);
+  EXPECT_EQ(Cell(echo, "Options", "Surcharge loads"), "none");
   for (const TEchoTable& t : echo) EXPECT_NE(t.Caption, "Surcharges and Site Option");
+  project.SurfacePressure = 1;
+  echo = EchoInput(project);
+  EXPECT_EQ(Cell(echo, "Options", "Surcharge loads"),
+            "not analysed: surcharges are read only with generated earth pressure or p-y curves");
 }
 
 }  // namespace

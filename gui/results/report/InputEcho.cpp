@@ -92,7 +92,7 @@ const char* PYText(const TProgramData& p) {
 
 void EchoTable(const TGridTable& table, std::vector<TEchoTable>& out) {
   TEchoTable t;
-  t.Caption = table.Owner() ? table.EditorTitle() : table.Caption();
+  t.Caption = Words(table.Owner() ? table.EditorTitle() : table.Caption());
   std::vector<const TGridTable*> nested;
   const int columns = table.VisibleColumnCount();
   for (int c = 0; c < columns; ++c) {

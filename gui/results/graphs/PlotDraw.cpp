@@ -364,28 +364,37 @@ class TGraphPainter {
   void DrawLegendBox() {
     struct Row {
       QString text;
-      QColor colour;
       int index;
+      int position;
     };
     std::vector<Row> rows;
     const TLineList& lines = g_.Lines(P1);
     int position = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (!lines[i]->Included) continue;
-      const QColor colour = CurveQColor(position++);
-      if (lines[i]->Shown) rows.push_back({Q(lines[i]->LegendText()), colour, static_cast<int>(i)});
+      const int at = position++;
+      if (lines[i]->Shown) rows.push_back({Q(lines[i]->LegendText()), static_cast<int>(i), at});
     }
     if (rows.empty()) return;
-    p_.setFont(label_);
-    const QFontMetrics fm(label_, p_.device());
-    int w = 0;
-    for (const Row& r : rows) w = std::max(w, fm.horizontalAdvance(r.text));
+    const QFont font = LegendQFont(g_);
+    p_.setFont(font);
+    const QFontMetrics fm(font, p_.device());
     const int t = fm.height();
     const int dx = d_.Dx;
     const int dy = d_.Dy;
-    const int boxW = w + 3 * dx / 16;
-    const int boxH = (dy / 32 + t) * static_cast<int>(rows.size()) + dy / 32;
+    const int sample = LegendSampleWidth(t);
+    const int inset = dx / 32;
     const TPixelRect& plot = l_.Plot;
+    // A text longer than the plot is wide is cut short with an ellipsis:
+    // the box never passes the plot area.
+    const int room = std::max(1, plot.Width() - sample - 3 * inset);
+    int w = 0;
+    for (Row& r : rows) {
+      r.text = fm.elidedText(r.text, Qt::ElideRight, room);
+      w = std::max(w, fm.horizontalAdvance(r.text));
+    }
+    const int boxW = inset + sample + w + 2 * inset;
+    const int boxH = (dy / 32 + t) * static_cast<int>(rows.size()) + dy / 32;
     int x, y;
     if (o_.LegendAt.x() >= 0 && o_.LegendAt.y() >= 0) {
       x = plot.Left + static_cast<int>(plot.Width() * o_.LegendAt.x());
@@ -404,10 +413,11 @@ class TGraphPainter {
     p_.setBrush(Qt::NoBrush);
     int rowTop = y + dy / 32;
     for (const Row& r : rows) {
-      p_.setPen(QPen(s_.LegendFrame, 0));
-      DrawMarker(p_, MarkerCorners(r.index), QPointF(x + dx / 16, rowTop + t / 2.0), dx / 32, dy / 32);
-      p_.setPen(r.colour);
-      p_.drawText(QRect(x + dx / 16 + dx / 16, rowTop, w + dx / 16, t), Qt::AlignLeft | Qt::AlignTop, r.text);
+      const QRect row(x + inset, rowTop, sample + w, t);
+      DrawLegendSample(p_, row, g_, r.index, r.position, dx, dy);
+      p_.setFont(font);
+      p_.setPen(CurveQColor(r.position));
+      p_.drawText(row.adjusted(sample, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, r.text);
       rowTop += dy / 32 + t;
     }
   }
@@ -575,6 +585,37 @@ QFont LabelFont(const TGraphPlot& graph, int dy, bool bold) {
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
   if (bold) font.setWeight(static_cast<QFont::Weight>(s.CaptionWeight));
   return font;
+}
+
+int LegendPointSize(const TGraphPlot& g) { return std::max(1, g.LegendFont * g.SizeFont / 10); }
+
+QFont LegendQFont(const TGraphPlot& graph) {
+  QFont font(GraphStyle().FontFamily);
+  font.setStyleHint(QFont::Serif);
+  font.setPointSize(LegendPointSize(graph));
+  return font;
+}
+
+int LegendSampleWidth(int fontHeight) { return 2 * std::max(1, fontHeight); }
+
+void DrawLegendSample(QPainter& p, const QRect& row, const TGraphPlot& graph, int curve, int position, int dx, int dy) {
+  const int h = row.height();
+  const int length = LegendSampleWidth(h);
+  const QColor colour = CurveQColor(position);
+  const int y = row.top() + h / 2;
+  const int from = row.left() + length / 8;
+  const int to = row.left() + length * 3 / 4;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  // As wide as the curves are drawn.
+  p.setPen(QPen(colour, (static_cast<int>(std::lround(dx / 300.0)) + 1) * std::max(1, graph.WidthLine)));
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(from, y, to, y);
+  if (graph.Markers > 0) {
+    p.setPen(QPen(colour, 0));
+    DrawMarker(p, MarkerCorners(curve), QPointF((from + to) / 2.0, y), dx / 32, dy / 32);
+  }
+  p.restore();
 }
 
 TDrawDevice DeviceFor(const TGraphPlot& graph, const QRect& client, const QPaintDevice* device, const TDrawOptions& o) {

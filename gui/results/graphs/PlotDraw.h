@@ -68,4 +68,26 @@ QImage SoilPattern(int code, bool coarse);
 // Colour of the curve at this position among the included curves.
 QColor CurveQColor(int position);
 
+// The legend of the result graphs, one style on every target: a row per
+// curve with a line sample in the curve's colour (its marker at the middle
+// when the graph draws markers) and then the legend text in the curve's
+// colour, in the legend font, on white with a black frame, in the plot
+// area's bottom-right corner unless moved.  The graph window's legend list
+// paints its rows with DrawLegendSample in LegendQFont; printed pages,
+// saved pictures and the calculation report draw the whole box (part of
+// draw()).
+
+// Legend font size in points for the graph's font factor (LegendFont x
+// SizeFont / 10, at least 1).
+int LegendPointSize(const TGraphPlot& graph);
+QFont LegendQFont(const TGraphPlot& graph);
+// Width of a row's line sample with its gap before the text, for a legend
+// font `fontHeight` pixels high.
+int LegendSampleWidth(int fontHeight);
+// Draws curve `curve`'s sample into the left LegendSampleWidth pixels of
+// `row`, in the colour of the included curve at `position`; dx, dy are the
+// target's pixels per inch (the line is as wide as the curve's).
+void DrawLegendSample(QPainter& painter, const QRect& row, const TGraphPlot& graph, int curve, int position, int dx,
+                      int dy);
+
 }  // namespace ramvex

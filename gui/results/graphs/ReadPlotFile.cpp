@@ -15,6 +15,11 @@ namespace ramvex {
 
 const char kPlotReadError[] = "An error occured in running the main program.";
 
+std::string BlockName(bool longTerm, int block) {
+  if (longTerm) return block == 0 ? "Short-Term" : "Long-Term";
+  return "Stage: " + std::to_string(block + 1);
+}
+
 namespace {
 
 constexpr TCurveList P1 = TCurveList::Panel1;
@@ -114,10 +119,10 @@ class TGraphFiller {
       g_.PltCombine.Point(P1, 2, at) = {p.Surcharge, p.Depth / combineDepth};
     }
     if (!b.Has(TPlotPart::Pressure)) return false;
-    g_.PltCombine.Curve(P1, 0).Name = "Total Earth Pressure";
-    g_.PltCombine.Curve(P1, 1).Name = "from Soils ";
-    g_.PltCombine.Curve(P1, 2).Name = "from Surcharge Loads";
-    if (!Units(0, b) || !PYCurves(b)) return false;
+    g_.PltCombine.Curve(P1, 0).Name = OfBlock(0) + "Total Earth Pressure";
+    g_.PltCombine.Curve(P1, 1).Name = OfBlock(0) + "from Soils ";
+    g_.PltCombine.Curve(P1, 2).Name = OfBlock(0) + "from Surcharge Loads";
+    if (!Units(0, b) || !PYCurves(0, b)) return false;
 
     if (!b.Has(TPlotPart::Sets)) return false;
     for (TGraphPlot* g : DepthGraphs()) g->SetCurveCount(P1, plot_.BlockCount);
@@ -136,7 +141,7 @@ class TGraphFiller {
     g_.pltLD.SetCurveCount(P1, std::max(c + 1, g_.pltLD.CurveCount()));
     if (!b.Has(TPlotPart::PressureCount)) return false;
     Pressure(c, b);
-    if (!b.Has(TPlotPart::Pressure) || !Units(c, b) || !PYCurves(b)) return false;
+    if (!b.Has(TPlotPart::Pressure) || !Units(c, b) || !PYCurves(c, b)) return false;
 
     if (!b.Has(TPlotPart::Sets)) return false;
     // More sets than the first block announced: the graphs get the extra
@@ -144,13 +149,17 @@ class TGraphFiller {
     if (b.Sets > g_.pltDef.CurveCount()) {
       for (TGraphPlot* g : DepthGraphs()) g->SetCurveCount(P1, b.Sets);
     }
-    for (TGraphPlot* g : DepthGraphs()) {
+    // The earth pressure of every block is drawn as well: its curves are
+    // named alike.
+    std::vector<TGraphPlot*> named = DepthGraphs();
+    named.push_back(&g_.pltLD);
+    for (TGraphPlot* g : named) {
       if (project_.LongTermAnalysis) {
-        g->Curve(P1, 0).Name = "Short-Term";
-        if (g->CurveCount() > 1) g->Curve(P1, 1).Name = "Long-Term";
+        g->Curve(P1, 0).Name = BlockName(true, 0);
+        if (g->CurveCount() > 1) g->Curve(P1, 1).Name = BlockName(true, 1);
       } else {
-        g->Curve(P1, 0).Name = "Stage: 1";
-        g->Curve(P1, c).Name = "Stage: " + std::to_string(c + 1);
+        g->Curve(P1, 0).Name = BlockName(false, 0);
+        if (c < g->CurveCount()) g->Curve(P1, c).Name = BlockName(false, c);
       }
     }
     if (!b.Has(TPlotPart::NodeUnits)) return false;
@@ -175,8 +184,11 @@ class TGraphFiller {
     return true;
   }
 
-  bool PYCurves(const TPlotBlock& b) {
+  // The graph shows the p-y curves of one block, the last read; with
+  // several blocks its legend says which.
+  bool PYCurves(int block, const TPlotBlock& b) {
     if (!b.Has(TPlotPart::PYCount)) return false;
+    g_.pltPY.CurveName = OfBlock(block) + GraphRow(TGraph::pltPY).CurveName;
     g_.pltPY.SetCurveCount(P1, b.PYCount);
     for (size_t c = 0; c < b.PYCurves.size(); ++c) {
       const TPYCurve& curve = b.PYCurves[c];
@@ -190,6 +202,12 @@ class TGraphFiller {
     if (!b.Has(TPlotPart::PYCurves)) return false;
     ExtendCurves(g_.pltPY, P1);
     return true;
+  }
+
+  // The block's name and ", " before a legend text when the file has
+  // several blocks; nothing for a single analysis.
+  std::string OfBlock(int block) const {
+    return plot_.BlockCount > 1 ? BlockName(project_.LongTermAnalysis, block) + ", " : std::string();
   }
 
   void Nodes(int curve, const TPlotBlock& b) {
@@ -271,12 +289,13 @@ bool TResultGraphs::Fill(const TPlotFile& plot, const TProgramData& project, con
   // read after a staged one must not show "Stage: 1".  A file that could not
   // be read at all leaves them.
   if (!plot.Blocks.empty()) {
-    for (TGraphPlot* g : {&pltDef, &pltMom, &pltShear, &pltSoil, &pltDMS}) {
+    for (TGraphPlot* g : {&pltDef, &pltMom, &pltShear, &pltSoil, &pltDMS, &pltLD}) {
       for (TCurveList list : {TCurveList::Panel1, TCurveList::Panel2, TCurveList::Panel3}) {
         for (int i = 0; i < g->CurveCount(list); ++i) g->Curve(list, i).Name.clear();
       }
     }
   }
+  pltPY.CurveName = GraphRow(TGraph::pltPY).CurveName;
   Values = PlotValues(plot);
   TGraphFiller(*this, project, plot).Fill();
   if (!plot.Complete && errors) errors(kPlotReadError);

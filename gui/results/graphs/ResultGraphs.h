@@ -82,6 +82,14 @@ class TResultGraphs {
 TResultsSummary SummarizeRun(const TProgramData& project, const TResultGraphs& graphs,
                              const std::filesystem::path& reportPath);
 
+// The legend name of block `block` (0-based) of a run's plot data: the
+// long-term option's "Short-Term" and "Long-Term", else "Stage: " and the
+// stage number.  The depth and earth-pressure graphs name their curves so;
+// the graphs that show one block of several (the p-y curves of the last,
+// the combined earth pressure of the first) put it before their legend
+// texts.
+std::string BlockName(bool longTerm, int block);
+
 // Message shown when a plot data file cannot be read after a run.
 extern const char kPlotReadError[];
 

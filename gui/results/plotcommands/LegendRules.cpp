@@ -15,8 +15,6 @@ std::vector<TLegendRow> LegendRows(const TGraphPlot& g) {
   return rows;
 }
 
-int LegendPointSize(const TGraphPlot& g) { return std::max(1, g.LegendFont * g.SizeFont / 10); }
-
 int LegendRowHeight(int pointSize) { return std::max(1, pointSize * 3 / 2); }
 
 int LegendHeight(int rows, int rowHeight) { return std::max(0, rows) * rowHeight + 3; }

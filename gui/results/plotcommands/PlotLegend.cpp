@@ -23,25 +23,37 @@ QString MeasuredText(const QString& text) {
 
 int RowHeight(const QListWidget& legend) { return LegendRowHeight(std::max(1, legend.font().pointSize())); }
 
-// Rows drawn as the legend has always looked: white ground, the text in
-// its curve's colour a few pixels from the left edge.
+// Width of a row's line sample in the list's font.
+int SampleWidth(const QListWidget& legend) { return LegendSampleWidth(legend.fontMetrics().height()); }
+
+// Rows drawn in the graphs' legend style: white ground, a few pixels from
+// the left edge the curve's line sample, then the text in its colour.
 class TLegendDelegate : public QStyledItemDelegate {
  public:
-  TLegendDelegate(QListWidget* legend) : QStyledItemDelegate(legend), legend_(legend) {}
+  TLegendDelegate(QListWidget* legend, const TGraphPlot& graph)
+      : QStyledItemDelegate(legend), legend_(legend), graph_(graph) {}
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     p->save();
     p->fillRect(option.rect, Qt::white);
     const QVariant colour = index.data(Qt::ForegroundRole);
+    const int sample = SampleWidth(*legend_);
+    const QRect row = option.rect.adjusted(kLegendTextInset, 0, 0, 0);
+    const QVariant curve = index.data(Qt::UserRole);
+    const std::vector<TLegendRow> rows = LegendRows(graph_);
+    if (curve.isValid() && index.row() < static_cast<int>(rows.size())) {
+      DrawLegendSample(*p, QRect(row.left(), row.top(), sample, row.height()), graph_, curve.toInt(),
+                       rows[static_cast<size_t>(index.row())].Position, legend_->logicalDpiX(), legend_->logicalDpiY());
+    }
     p->setPen(colour.canConvert<QBrush>() ? colour.value<QBrush>().color() : QColor(Qt::black));
     p->setFont(legend_->font());
     const QString text = index.data(Qt::DisplayRole).toString();
-    p->drawText(option.rect.adjusted(kLegendTextInset, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    p->drawText(row.adjusted(sample, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     p->restore();
     // A row whose text outgrew the list (a curve shown again gets its
     // " *" back) widens it by the smaller allowance; the list is resized
     // after this paint, never during it.
-    const int width = legend_->fontMetrics().horizontalAdvance(MeasuredText(text));
+    const int width = legend_->fontMetrics().horizontalAdvance(MeasuredText(text)) + sample;
     const int wanted = WidenedLegendWidth(legend_->width(), width, legend_->logicalDpiX(), true);
     if (wanted != legend_->width()) {
       QPointer<QListWidget> legend(legend_);
@@ -52,7 +64,8 @@ class TLegendDelegate : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    const int text = legend_->fontMetrics().horizontalAdvance(MeasuredText(index.data(Qt::DisplayRole).toString()));
+    const int text = legend_->fontMetrics().horizontalAdvance(MeasuredText(index.data(Qt::DisplayRole).toString())) +
+                     SampleWidth(*legend_);
     // The graph window adds 8 pixels to the widest row when it places the
     // legend; the hint leaves them out so that the list comes out as wide
     // as its own widening rule makes it.
@@ -61,6 +74,7 @@ class TLegendDelegate : public QStyledItemDelegate {
 
  private:
   QListWidget* legend_;
+  const TGraphPlot& graph_;
 };
 
 // Moves the legend with the left button, inside the window.  The press is
@@ -114,20 +128,18 @@ class TLegendDragger : public QObject {
 }  // namespace
 
 void InstallLegendBehaviour(QListWidget& legend, QWidget& window, const TGraphPlot& graph) {
-  legend.setFrameShape(QFrame::NoFrame);
+  legend.setFrameShape(QFrame::Box);
   legend.setUniformItemSizes(true);
   QPalette pal = legend.palette();
   pal.setColor(QPalette::Base, Qt::white);
   legend.setPalette(pal);
-  legend.setItemDelegate(new TLegendDelegate(&legend));
+  legend.setItemDelegate(new TLegendDelegate(&legend, graph));
   legend.viewport()->installEventFilter(new TLegendDragger(&legend, &window));
   SetLegendFont(legend, graph);
 }
 
 void SetLegendFont(QListWidget& legend, const TGraphPlot& graph) {
-  QFont font = legend.font();
-  font.setPointSize(LegendPointSize(graph));
-  legend.setFont(font);
+  legend.setFont(LegendQFont(graph));
   // Rows are measured again with the new font.
   legend.doItemsLayout();
 }
@@ -146,7 +158,7 @@ void SyncLegend(QListWidget& legend, const TGraphPlot& graph) {
 
 int LegendTextWidth(const QListWidget& legend, int row) {
   if (row < 0 || row >= legend.count()) return 0;
-  return legend.fontMetrics().horizontalAdvance(MeasuredText(legend.item(row)->text()));
+  return legend.fontMetrics().horizontalAdvance(MeasuredText(legend.item(row)->text())) + SampleWidth(legend);
 }
 
 void FitLegend(QListWidget& legend, bool resetWidth) {

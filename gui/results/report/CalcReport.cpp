@@ -1,6 +1,7 @@
 #include "CalcReport.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -19,15 +20,13 @@
 
 namespace ramvex {
 
-const std::array<const char*, 4> kReportSections = {"Input Data", "Soil Profile", "Results Summary", "Messages and Warnings"};
-
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Fonts of the report, by point size, so that they keep their size at any
-// device resolution.
-QFont ReportFont(double points, bool bold = false) {
+}  // namespace
+
+QFont ReportTableFont(double points, bool bold) {
   QFont f(QStringLiteral("Liberation Sans"));
   f.setStyleHint(QFont::SansSerif);
   f.setPointSizeF(points);
@@ -35,9 +34,108 @@ QFont ReportFont(double points, bool bold = false) {
   return f;
 }
 
+namespace {
+
+int Advance(const QFontMetricsF& fm, const QString& text) { return static_cast<int>(std::ceil(fm.horizontalAdvance(text))); }
+
+// Greedy breaking at blanks: as many words to a line as `room` holds; a
+// word wider than the room has a line of its own.
+QStringList WrapWords(const QFontMetricsF& fm, const QString& text, int room) {
+  QStringList lines;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (!lines.isEmpty() && Advance(fm, lines.back() + QLatin1Char(' ') + word) <= room) {
+      lines.back() += QLatin1Char(' ') + word;
+    } else {
+      lines.push_back(word);
+    }
+  }
+  if (lines.isEmpty()) lines.push_back(QString());
+  return lines;
+}
+
+}  // namespace
+
+TTableLayout LayoutReportTable(const QPaintDevice* device, int width, const std::vector<std::vector<std::string>>& heading,
+                               const std::vector<std::vector<std::string>>& rows) {
+  size_t columns = 0;
+  for (const auto& h : heading) columns = std::max(columns, h.size());
+  for (const auto& r : rows) columns = std::max(columns, r.size());
+  TTableLayout l;
+  if (columns == 0) return l;
+  // Widths of text alone, without insets.
+  std::vector<int> body, word, full;
+  const double kMinPoints = 5;
+  for (l.Points = 8;; l.Points -= 0.5) {
+    const QFontMetricsF fm(ReportTableFont(l.Points, false), const_cast<QPaintDevice*>(device));
+    const QFontMetricsF fb(ReportTableFont(l.Points, true), const_cast<QPaintDevice*>(device));
+    l.Inset = static_cast<int>(std::ceil(std::max(fm.averageCharWidth(), fb.averageCharWidth())));
+    body.assign(columns, 0);
+    word.assign(columns, 0);
+    full.assign(columns, 0);
+    for (const auto& r : rows)
+      for (size_t c = 0; c < r.size(); ++c) body[c] = std::max(body[c], Advance(fm, Q(r[c])));
+    for (const auto& h : heading)
+      for (size_t c = 0; c < h.size(); ++c) {
+        full[c] = std::max(full[c], Advance(fb, Q(h[c])));
+        for (const QString& w : Q(h[c]).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          word[c] = std::max(word[c], Advance(fb, w));
+      }
+    // The room of column c when headings may take `cap`: never less than
+    // its widest value or heading word.
+    auto widths = [&](int cap) {
+      std::vector<int> w(columns);
+      for (size_t c = 0; c < columns; ++c)
+        w[c] = std::max({body[c], word[c], std::min(full[c], cap)}) + 2 * l.Inset;
+      return w;
+    };
+    auto sum = [](const std::vector<int>& w) {
+      long long t = 0;
+      for (int x : w) t += x;
+      return t;
+    };
+    const int widest = *std::max_element(full.begin(), full.end());
+    if (sum(widths(widest)) <= width) {
+      l.Widths = widths(widest);
+      break;
+    }
+    if (sum(widths(0)) <= width || l.Points <= kMinPoints) {
+      // The widest cap that fits: headings wrap as little as they can.
+      int lo = 0, hi = widest;
+      while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (sum(widths(mid)) <= width) {
+          lo = mid;
+        } else {
+          hi = mid - 1;
+        }
+      }
+      l.Widths = widths(lo);
+      // Words or values wider than a page at the smallest font are
+      // narrowed in proportion and clipped to their cells.
+      if (const long long total = sum(l.Widths); total > width)
+        for (int& w : l.Widths) w = static_cast<int>(w * static_cast<long long>(width) / total);
+      break;
+    }
+  }
+  const QFontMetricsF fb(ReportTableFont(l.Points, true), const_cast<QPaintDevice*>(device));
+  for (const auto& h : heading) {
+    std::vector<QStringList> cells(columns);
+    for (size_t c = 0; c < columns; ++c)
+      cells[c] = c < h.size() ? WrapWords(fb, Q(h[c]), l.Widths[c] - 2 * l.Inset) : QStringList{QString()};
+    l.Heading.push_back(std::move(cells));
+  }
+  return l;
+}
+
+const std::array<const char*, 4> kReportSections = {"Input Data", "Soil Profile", "Results Summary", "Messages and Warnings"};
+
+namespace {
+
+// Fonts of the report, by point size, so that they keep their size at any
+// device resolution.
+QFont ReportFont(double points, bool bold = false) { return ReportTableFont(points, bold); }
+
 const double kBodyPoints = 9;
-const double kTablePoints = 8;
-const double kMinTablePoints = 5;
 
 using TPaint = std::function<void(QPainter&)>;
 
@@ -101,40 +199,37 @@ class TPageFlow {
   }
 
   // A table with a caption and heading rows; split over pages with the
-  // heading repeated.  The font shrinks until the columns fit the width.
+  // heading repeated.  LayoutReportTable gives its font and columns.
   void Table(const QString& caption, const std::vector<std::vector<std::string>>& heading,
              const std::vector<std::vector<std::string>>& rows) {
-    size_t columns = 0;
-    for (const auto& h : heading) columns = std::max(columns, h.size());
-    for (const auto& r : rows) columns = std::max(columns, r.size());
-    if (columns == 0) return;
-    double points = kTablePoints;
-    std::vector<int> width;
-    QFont font, bold;
-    for (;; points -= 0.5) {
-      font = ReportFont(points);
-      bold = ReportFont(points, true);
-      width = ColumnWidths(font, bold, heading, rows, columns);
-      int total = 0;
-      for (int w : width) total += w;
-      if (total <= content_.width() || points <= kMinTablePoints) break;
-    }
-    // Columns wider than the page together are narrowed in proportion;
-    // their texts are clipped to the cell.
+    const TTableLayout layout = LayoutReportTable(device_, content_.width(), heading, rows);
+    if (layout.Widths.empty()) return;
+    const QFont font = ReportFont(layout.Points);
+    const QFont bold = ReportFont(layout.Points, true);
+    const std::vector<int>& width = layout.Widths;
     int total = 0;
     for (int w : width) total += w;
-    if (total > content_.width())
-      for (int& w : width) w = w * content_.width() / total;
     const int row = static_cast<int>(LineHeight(font) * 1.25);
-    const int headRow = static_cast<int>(LineHeight(bold) * 1.25);
-    const int headHeight = headRow * static_cast<int>(heading.size());
+    const double headLine = LineHeight(bold);
+    std::vector<int> headRows;
+    int headHeight = 0;
+    for (const auto& cells : layout.Heading) {
+      size_t lines = 1;
+      for (const QStringList& c : cells) lines = std::max(lines, static_cast<size_t>(c.size()));
+      headRows.push_back(static_cast<int>(headLine * (static_cast<double>(lines) + 0.25)));
+      headHeight += headRows.back();
+    }
     if (!caption.isEmpty()) Text(caption, true);
     Ensure(headHeight + row * std::min<int>(3, static_cast<int>(rows.size()) + 1));
     auto paintHeading = [&]() {
-      const int top = y_;
-      for (size_t k = 0; k < heading.size(); ++k) PaintRow(bold, width, heading[k], top + headRow * static_cast<int>(k), headRow, false);
-      const QLine rule(content_.left(), top + headHeight, content_.left() + std::min(total, content_.width()),
-                       top + headHeight);
+      int top = y_;
+      for (size_t k = 0; k < layout.Heading.size(); ++k) {
+        std::vector<std::string> cells;
+        for (const QStringList& c : layout.Heading[k]) cells.push_back(c.join(QLatin1Char('\n')).toStdString());
+        PaintRow(bold, width, cells, top, headRows[k], false);
+        top += headRows[k];
+      }
+      const QLine rule(content_.left(), top, content_.left() + std::min(total, content_.width()), top);
       Add([rule](QPainter& p) {
         p.setPen(QPen(Qt::black, 0));
         p.drawLine(rule);
@@ -177,20 +272,6 @@ class TPageFlow {
   }
 
   void Add(TPaint paint) { pages_.back().push_back(std::move(paint)); }
-
-  std::vector<int> ColumnWidths(const QFont& font, const QFont& bold, const std::vector<std::vector<std::string>>& heading,
-                                const std::vector<std::vector<std::string>>& rows, size_t columns) const {
-    const QFontMetricsF fm(font, device_), fb(bold, device_);
-    const int pad = static_cast<int>(fm.averageCharWidth() * 2);
-    std::vector<int> width(columns, 0);
-    for (const auto& h : heading)
-      for (size_t c = 0; c < h.size(); ++c)
-        width[c] = std::max(width[c], static_cast<int>(std::ceil(fb.horizontalAdvance(Q(h[c])))) + pad);
-    for (const auto& r : rows)
-      for (size_t c = 0; c < r.size(); ++c)
-        width[c] = std::max(width[c], static_cast<int>(std::ceil(fm.horizontalAdvance(Q(r[c])))) + pad);
-    return width;
-  }
 
   // Numbers are right-aligned so that their digits line up, texts
   // left-aligned; heading rows are centred.
@@ -250,9 +331,13 @@ std::unique_ptr<TGraphPlot> OneCurve(const TGraphPlot& g, int curve, const std::
 }
 
 // The p-y curves of one problem as the p-y graph shows them.
-std::unique_ptr<TGraphPlot> PYGraph(const TResultGraphs& graphs, const std::vector<TPYCurve>& curves) {
+std::unique_ptr<TGraphPlot> PYGraph(const TResultGraphs& graphs, const std::vector<TPYCurve>& curves,
+                                    const std::string& problem) {
   const TGraphPlot& g = graphs.pltPY;
   auto p = SameAxes(g);
+  // The window's graph names the block it shows; this one is the
+  // problem's own.
+  p->CurveName = (problem.empty() ? "" : problem + ", ") + GraphRow(TGraph::pltPY).CurveName;
   p->Markers = g.Markers;
   size_t longest = 0;
   for (const TPYCurve& c : curves) longest = std::max(longest, c.Points.size());
@@ -275,19 +360,6 @@ bool Drawable(const TGraphPlot& g, int curve) {
   return curve < g.CurveCount() && g.Curve(TCurveList::Panel1, curve).PointCount() > 1;
 }
 
-void PaintGraph(QPainter& painter, const QRect& frame, TGraphPlot& graph) {
-  IncludeCurves(graph);
-  const int dpi = painter.device()->logicalDpiY();
-  TDrawOptions options;
-  options.Target = TDrawTarget::Printer;
-  options.Dx = painter.device()->logicalDpiX();
-  options.Dy = dpi;
-  draw(painter, frame, graph, NewGraphView(graph), options);
-  painter.setPen(QPen(Qt::black, 0));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(frame.adjusted(0, 0, -1, -1));
-}
-
 QString OutcomeLine(const TProblemSummary& p) {
   QString s = QStringLiteral("Outcome: ") + OutcomeText(p.Outcome);
   if (p.HasResults) s += QStringLiteral(" after %1 iteration%2").arg(p.Iterations).arg(p.Iterations == 1 ? "" : "s");
@@ -304,19 +376,55 @@ void Paragraphs(TPageFlow& flow, const std::string& text, int indent) {
   }
 }
 
+TReportTable TitleTable(const TCalcReportInput& in) {
+  const char* units = in.Units == 1 ? "US customary (pounds, inches; depths in feet)"
+                      : in.Units == 2 ? "SI (kilonewtons, metres)"
+                                      : "other units";
+  return {{}, {}, {{"Project", in.Title},
+                   {"Data file", in.FileName},
+                   {"Date", in.Date},
+                   {"Program", ProgramVersion()},
+                   {"Units", units}}};
+}
+
+TReportTable ProblemsTable(const TResultsSummary& s) {
+  const TTextTable t = ProblemTable(s);
+  return {"Problems", {t.Heading, t.Units}, t.Rows};
+}
+
+TReportTable TiebackForcesTable(const TResultsSummary& s) {
+  const TTextTable t = TiebackTable(s);
+  return {"Tieback forces", {t.Heading, t.Units}, t.Rows};
+}
+
+// A problem's values with their depths.
+TReportTable ValuesTable(const TProblemSummary& p, const TSummaryUnits& u) {
+  auto at = [&](const TExtreme& e, const std::string& unit) {
+    return std::vector<std::string>{NumberText(e.Value) + " " + unit, NumberText(e.Depth) + " " + u.Depth};
+  };
+  std::vector<std::vector<std::string>> rows = {
+      {"Top deflection", NumberText(p.TopDeflection) + " " + u.Deflection, NumberText(0) + " " + u.Depth}};
+  auto add = [&](const char* name, const TExtreme& e, const std::string& unit) {
+    std::vector<std::string> r = {name};
+    for (std::string& c : at(e, unit)) r.push_back(std::move(c));
+    rows.push_back(std::move(r));
+  };
+  add("Maximum deflection", p.Deflection, u.Deflection);
+  add("Maximum moment", p.Moment, u.Moment);
+  add("Maximum shear", p.Shear, u.Shear);
+  for (const TTiebackForce& t : p.Tiebacks)
+    rows.push_back({"Tieback " + std::to_string(t.Number) + " force", NumberText(t.Force) + " " + u.TiebackForce,
+                    NumberText(t.Depth) + " " + u.Depth});
+  return {{}, {{"Quantity", "Value", "Depth"}}, rows};
+}
+
+void PrintTable(TPageFlow& flow, const TReportTable& t) { flow.Table(Q(t.Caption), t.Heading, t.Rows); }
+
 void TitleBlock(TPageFlow& flow, const TCalcReportInput& in) {
   flow.Heading(QStringLiteral("Calculation Report"), 20);
   flow.Heading(Q(in.Title), 14);
   flow.Space(0.5);
-  const char* units = in.Units == 1 ? "US customary (pounds, inches; depths in feet)"
-                      : in.Units == 2 ? "SI (kilonewtons, metres)"
-                                      : "other units";
-  flow.Table({}, {},
-             {{"Project", in.Title},
-              {"Data file", in.FileName},
-              {"Date", in.Date},
-              {"Program", ProgramVersion()},
-              {"Units", units}});
+  PrintTable(flow, TitleTable(in));
 }
 
 void InputSection(TPageFlow& flow, const TCalcReportInput& in) {
@@ -324,7 +432,7 @@ void InputSection(TPageFlow& flow, const TCalcReportInput& in) {
   flow.Heading(kReportSections[0]);
   for (const TStageInput& stage : in.Stages) {
     if (!stage.Name.empty()) flow.Heading(Q(stage.Name), 12);
-    for (const TEchoTable& t : stage.Tables) flow.Table(Q(t.Caption), {t.Heading}, t.Rows);
+    for (const TEchoTable& t : stage.Tables) PrintTable(flow, {t.Caption, {t.Heading}, t.Rows});
   }
   if (in.Stages.empty()) flow.Text(QStringLiteral("The data file could not be read as a project."));
 }
@@ -350,10 +458,8 @@ void SummarySection(TPageFlow& flow, const TCalcReportInput& in) {
     flow.Text(QStringLiteral("The engine's report cannot be read: there are no results."));
     return;
   }
-  const TTextTable problems = ProblemTable(s);
-  flow.Table(QStringLiteral("Problems"), {problems.Heading, problems.Units}, problems.Rows);
-  const TTextTable tiebacks = TiebackTable(s);
-  if (!tiebacks.Rows.empty()) flow.Table(QStringLiteral("Tieback forces"), {tiebacks.Heading, tiebacks.Units}, tiebacks.Rows);
+  PrintTable(flow, ProblemsTable(s));
+  if (const TReportTable tiebacks = TiebackForcesTable(s); !tiebacks.Rows.empty()) PrintTable(flow, tiebacks);
   if (!s.RunClosed)
     flow.Text(QStringLiteral("The run ended before \"END OF ANALYSIS\": the engine stopped early."), true);
 }
@@ -366,25 +472,7 @@ void ProblemSection(TPageFlow& flow, const TCalcReportInput& in, size_t k, std::
   flow.Heading(QStringLiteral("Results: ") + Q(p.Name));
   flow.Text(OutcomeLine(p), true);
   if (!p.Message.empty()) Paragraphs(flow, p.Message, 0);
-  if (p.HasResults) {
-    auto at = [&](const TExtreme& e, const std::string& unit) {
-      return std::vector<std::string>{NumberText(e.Value) + " " + unit, NumberText(e.Depth) + " " + u.Depth};
-    };
-    std::vector<std::vector<std::string>> rows = {
-        {"Top deflection", NumberText(p.TopDeflection) + " " + u.Deflection, NumberText(0) + " " + u.Depth}};
-    auto add = [&](const char* name, const TExtreme& e, const std::string& unit) {
-      std::vector<std::string> r = {name};
-      for (std::string& c : at(e, unit)) r.push_back(std::move(c));
-      rows.push_back(std::move(r));
-    };
-    add("Maximum deflection", p.Deflection, u.Deflection);
-    add("Maximum moment", p.Moment, u.Moment);
-    add("Maximum shear", p.Shear, u.Shear);
-    for (const TTiebackForce& t : p.Tiebacks)
-      rows.push_back({"Tieback " + std::to_string(t.Number) + " force", NumberText(t.Force) + " " + u.TiebackForce,
-                      NumberText(t.Depth) + " " + u.Depth});
-    flow.Table({}, {{"Quantity", "Value", "Depth"}}, rows);
-  }
+  if (p.HasResults) PrintTable(flow, ValuesTable(p, u));
   if (!p.HasResults) return;
   std::vector<TGraphPlot*> graphs;
   for (std::unique_ptr<TGraphPlot>& graph : ProblemGraphs(in, k)) {
@@ -398,7 +486,7 @@ void ProblemSection(TPageFlow& flow, const TCalcReportInput& in, size_t k, std::
     if (flow.Remaining() < half) flow.NewPage();
     flow.Figure(half, [graph](QPainter& painter, const QRect& r) {
       const QRect frame = r.adjusted(0, r.height() / 40, 0, -r.height() / 40);
-      PaintGraph(painter, frame, *graph);
+      PaintReportGraph(painter, frame, *graph);
     });
   }
 }
@@ -441,6 +529,28 @@ void PageFrame(QPainter& p, const QRect& page, const TCalcReportInput& in, int n
 
 }  // namespace
 
+void PaintReportGraph(QPainter& painter, const QRect& frame, TGraphPlot& graph) {
+  IncludeCurves(graph);
+  const int dpi = painter.device()->logicalDpiY();
+  TDrawOptions options;
+  options.Target = TDrawTarget::Printer;
+  options.Dx = painter.device()->logicalDpiX();
+  options.Dy = dpi;
+  // A printed graph runs its plot to the edges it is given, and the tick
+  // labels at the plot's ends are centred on their ticks: half of the last
+  // label would pass the frame (the right end of the values axis, the open
+  // end of the depth axis).  The graph is given a rectangle inset by half
+  // the widest label a tick can carry, and a little more on every side.
+  const QFontMetrics fm(LabelFont(graph, dpi), painter.device());
+  const int half = fm.horizontalAdvance(QStringLiteral("-8.888E+88")) / 2 + fm.height() / 2;
+  const int edge = fm.height() / 2;
+  const QRect client = graph.XOnTop ? frame.adjusted(edge, edge, -half, -half) : frame.adjusted(edge, half, -half, -edge);
+  draw(painter, client, graph, NewGraphView(graph), options);
+  painter.setPen(QPen(Qt::black, 0));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(frame.adjusted(0, 0, -1, -1));
+}
+
 TStageInput StageInput(const TProgramData& project, const std::string& name) {
   TStageInput s;
   s.Name = name;
@@ -466,6 +576,19 @@ std::vector<TStageInput> AllStagesInput(TProgramData& project) {
   return stages;
 }
 
+std::vector<TReportTable> ReportTables(const TCalcReportInput& in) {
+  std::vector<TReportTable> out = {TitleTable(in)};
+  for (const TStageInput& stage : in.Stages)
+    for (const TEchoTable& t : stage.Tables) out.push_back({t.Caption, {t.Heading}, t.Rows});
+  if (in.Summary && in.Summary->ReportRead) {
+    out.push_back(ProblemsTable(*in.Summary));
+    if (TReportTable t = TiebackForcesTable(*in.Summary); !t.Rows.empty()) out.push_back(std::move(t));
+    for (const TProblemSummary& p : in.Summary->Problems)
+      if (p.HasResults) out.push_back(ValuesTable(p, in.Summary->Labels));
+  }
+  return out;
+}
+
 std::vector<std::unique_ptr<TGraphPlot>> ProblemGraphs(const TCalcReportInput& in, size_t k) {
   std::vector<std::unique_ptr<TGraphPlot>> out;
   if (!in.Graphs) return out;
@@ -476,7 +599,9 @@ std::vector<std::unique_ptr<TGraphPlot>> ProblemGraphs(const TCalcReportInput& i
     // The graph holds the p-y curves of the last block only; the problem's
     // own curves come from the file.
     if (row->Quantity == TGraphQuantity::PYCurves) {
-      if (k < in.PYCurves.size() && !in.PYCurves[k].empty()) out.push_back(PYGraph(g, in.PYCurves[k]));
+      const bool several = in.Summary && in.Summary->Problems.size() > 1;
+      if (k < in.PYCurves.size() && !in.PYCurves[k].empty())
+        out.push_back(PYGraph(g, in.PYCurves[k], several ? name : std::string()));
     } else if (const TGraphPlot& source = g.Graph(row->Graph); Drawable(source, curve)) {
       out.push_back(OneCurve(source, curve, name));
     }
@@ -535,6 +660,12 @@ int PaintCalcReport(QPagedPaintDevice& device, const TCalcReportInput& in) {
   return count;
 }
 
+void SetUpReportPage(QPdfWriter& writer) {
+  writer.setResolution(300);
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+}
+
 bool WriteCalcReport(const std::filesystem::path& path, const TCalcReportInput& input, std::string& error) {
   // The PDF is painted into memory and then written with every write, the
   // flush and the close checked: QPdfWriter says nothing of a file it could
@@ -544,9 +675,7 @@ bool WriteCalcReport(const std::filesystem::path& path, const TCalcReportInput& 
   pdf.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&pdf);
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                     QPageLayout::Millimeter));
+    SetUpReportPage(writer);
     writer.setTitle(QString::fromStdString(input.Title));
     writer.setCreator(QString::fromStdString(ProgramVersion()));
     PaintCalcReport(writer, input);

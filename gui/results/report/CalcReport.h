@@ -9,6 +9,10 @@
 // the command-line runner write the same report.
 #pragma once
 
+#include <QFont>
+#include <QRect>
+#include <QStringList>
+
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -22,6 +26,9 @@
 #include "ResultsSummary.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+class QPdfWriter;
 
 namespace ramvex {
 
@@ -77,6 +84,43 @@ std::string ProgramVersion();
 
 // The section titles in the order they appear.
 extern const std::array<const char*, 4> kReportSections;
+
+// A table of the report as it is laid out: caption, heading rows, body.
+struct TReportTable {
+  std::string Caption;
+  std::vector<std::vector<std::string>> Heading;
+  std::vector<std::vector<std::string>> Rows;
+};
+
+// Every table the report prints, in order: the title block, each stage's
+// input, the results summary and each problem's values.
+std::vector<TReportTable> ReportTables(const TCalcReportInput& input);
+
+// How a table fits a page `width` wide on `device`: the font size in points
+// (normal for the body, bold for the heading), each column's width with
+// the cell insets (each `Inset` wide), and each heading row's cells broken
+// into lines at blanks so that no line is wider than its column's text
+// room.  Headings wrap before the font shrinks; the font shrinks (to 5
+// points) only when a column's widest word or value leaves no room.
+struct TTableLayout {
+  double Points = 8;
+  int Inset = 0;
+  std::vector<int> Widths;
+  std::vector<std::vector<QStringList>> Heading;
+};
+TTableLayout LayoutReportTable(const QPaintDevice* device, int width,
+                               const std::vector<std::vector<std::string>>& heading,
+                               const std::vector<std::vector<std::string>>& rows);
+// The report's font of this size.
+QFont ReportTableFont(double points, bool bold);
+
+// Paints a graph of the report into `frame`: the frame's line, and inside it
+// the graph with its axis captions, tick labels and legend.  The graph is
+// placed so that nothing it draws passes the frame.
+void PaintReportGraph(QPainter& painter, const QRect& frame, TGraphPlot& graph);
+
+// The report's page: A4 upright, 15 mm margins, 300 dots per inch.
+void SetUpReportPage(QPdfWriter& writer);
 
 // Paints the whole report onto a paged device (a PDF writer or a printer)
 // whose resolution is set.  Returns the number of pages.

@@ -214,9 +214,9 @@ TEST_F(WorkbookTest, EveryEntryOfTheStagedExampleInListOrder) {
     }
   }
   // The combined earth pressure: soils and surcharge parts of the first
-  // block, depth in feet.
+  // block (its legend names the stage), depth in feet.
   const XlsxSheet& combined = book.Sheet("Page_7");
-  EXPECT_EQ(combined.Cell("C4").Text, "from Soils ");
+  EXPECT_EQ(combined.Cell("C4").Text, "Stage: 1, from Soils ");
   EXPECT_EQ(combined.Cell("B3").Text, "Depth (ft)");
   for (size_t i = 0; i < blocks[0].earthPressure.size(); ++i) {
     const auto& p = blocks[0].earthPressure[i];

@@ -278,10 +278,10 @@ TEST_F(GraphOutput, PrintedLegendBoxFollowsTheWindowLegend) {
   EXPECT_GT(corner.x(), 400);
   EXPECT_GT(corner.y(), 600);
   // Dragged to the window's top-left corner: the box starts at the plot
-  // area's top-left corner on the page.
+  // area's top-left corner on the page (the text after its line sample).
   form->Legend()->move(0, 0);
   const QPointF moved = WordAt(print("moved.pdf"), "Stage:");
-  EXPECT_LT(moved.x(), 72 + 60);
+  EXPECT_LT(moved.x(), 72 + 80);
   EXPECT_LT(moved.y(), 72 + 60);
 }
 

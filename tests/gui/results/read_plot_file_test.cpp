@@ -97,19 +97,25 @@ TEST_F(PlotFileTest, StagedExampleFillsEveryDepthGraphFromItsBlocks) {
   EXPECT_EQ(dms.YCaption3, "Depth (ft)");
   EXPECT_EQ(dms.XUnits, "L");
 
-  // The p-y graph holds the curves of the last stage.
+  // The p-y graph holds the curves of the last stage, and its legend says
+  // so.
   const auto& last = blocks.back().curves;
   ASSERT_EQ(graphs.pltPY.CurveCount(), static_cast<int>(last.size()));
   EXPECT_EQ(graphs.pltPY.Curve(P1, 0).LabelValue, static_cast<long double>(last[0].label));
-  EXPECT_EQ(graphs.pltPY.Curve(P1, 0).LegendText(), "Depth " + FormatGeneral(last[0].label, 15));
+  for (int c = 0; c < graphs.pltPY.CurveCount(); ++c)
+    EXPECT_EQ(graphs.pltPY.Curve(P1, c).LegendText(),
+              "Stage: 3, Depth " + FormatGeneral(last[static_cast<size_t>(c)].label, 15));
 
-  // Earth pressure: one curve per block, depths in feet; the combined graph
-  // from the first block only.
+  // Earth pressure: one curve per block named by its stage, depths in
+  // feet; the combined graph from the first block only, named so.
   ASSERT_EQ(graphs.pltLD.CurveCount(), 3);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(graphs.pltLD.Curve(P1, c).LegendText(), "Stage: " + std::to_string(c + 1));
   EXPECT_DOUBLE_EQ(static_cast<double>(graphs.pltLD.Point(P1, 0, 1).Y), 96.0 / 12);
   EXPECT_DOUBLE_EQ(static_cast<double>(graphs.pltLD.Point(P1, 0, 1).X), 26.4);
   ASSERT_EQ(graphs.PltCombine.CurveCount(), 3);
-  EXPECT_EQ(graphs.PltCombine.Curve(P1, 1).LegendText(), "from Soils ");
+  EXPECT_EQ(graphs.PltCombine.Curve(P1, 0).LegendText(), "Stage: 1, Total Earth Pressure");
+  EXPECT_EQ(graphs.PltCombine.Curve(P1, 1).LegendText(), "Stage: 1, from Soils ");
+  EXPECT_EQ(graphs.PltCombine.Curve(P1, 2).LegendText(), "Stage: 1, from Surcharge Loads");
   EXPECT_DOUBLE_EQ(static_cast<double>(graphs.PltCombine.Point(P1, 0, 2).Y), 30);
   EXPECT_EQ(graphs.Values.FirstBlockPressureCount, 3);
   ASSERT_EQ(graphs.Values.Nodes.size(), 3u);
@@ -123,6 +129,14 @@ TEST_F(PlotFileTest, LongTermRunNamesItsTwoCurves) {
   ASSERT_EQ(graphs.pltDef.CurveCount(), 2);
   EXPECT_EQ(graphs.pltDef.Curve(P1, 0).LegendText(), "Short-Term");
   EXPECT_EQ(graphs.pltSoil.Curve(P1, 1).LegendText(), "Long-Term");
+  // The earth pressure of both; the p-y curves of the long-term problem,
+  // the combined pressure of the short-term one, each saying which.
+  ASSERT_EQ(graphs.pltLD.CurveCount(), 2);
+  EXPECT_EQ(graphs.pltLD.Curve(P1, 0).LegendText(), "Short-Term");
+  EXPECT_EQ(graphs.pltLD.Curve(P1, 1).LegendText(), "Long-Term");
+  ASSERT_GT(graphs.pltPY.CurveCount(), 0);
+  EXPECT_EQ(graphs.pltPY.Curve(P1, 0).LegendText().rfind("Long-Term, Depth ", 0), 0u) << graphs.pltPY.Curve(P1, 0).LegendText();
+  EXPECT_EQ(graphs.PltCombine.Curve(P1, 0).LegendText(), "Short-Term, Total Earth Pressure");
   // SI block: values as written.
   EXPECT_EQ(graphs.pltDef.YCaption, "Depth (m)");
   EXPECT_EQ(graphs.pltMom.XCaption, "Bending Moment (m-kN)");
@@ -138,6 +152,20 @@ TEST_F(PlotFileTest, TwoBlocksWithoutLongTermAreStages) {
   ASSERT_TRUE(Read(text));
   EXPECT_EQ(graphs.pltDef.Curve(P1, 0).LegendText(), "Stage: 1");
   EXPECT_EQ(graphs.pltDef.Curve(P1, 1).LegendText(), "Stage: 2");
+}
+
+// The block names belong to the file read: a single analysis read after a
+// staged one shows the plain legend texts again.
+TEST_F(PlotFileTest, ASingleAnalysisAfterAStagedOneHasNoStageNames) {
+  OpenExample("three_stages");
+  ASSERT_TRUE(graphs.ReadPlotFile(kExamples / "golden" / "three_stages.rv5p", project, sink));
+  ASSERT_EQ(graphs.pltLD.Curve(P1, 1).LegendText(), "Stage: 2");
+  OpenExample("cantilever");
+  ASSERT_TRUE(graphs.ReadPlotFile(kExamples / "golden" / "cantilever.rv5p", project, sink));
+  ASSERT_GT(graphs.pltPY.CurveCount(), 0);
+  EXPECT_EQ(graphs.pltPY.Curve(P1, 0).LegendText().rfind("Depth ", 0), 0u) << graphs.pltPY.Curve(P1, 0).LegendText();
+  EXPECT_EQ(graphs.pltLD.Curve(P1, 0).LegendText(), "Curve #1");
+  EXPECT_EQ(graphs.PltCombine.Curve(P1, 0).LegendText(), "Total Earth Pressure");
 }
 
 TEST_F(PlotFileTest, NoEarthPressureAndNoCurvesGiveEmptyPressureAndPYGraphs) {

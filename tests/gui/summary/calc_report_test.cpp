@@ -181,5 +181,41 @@ TEST_F(ReportFixture, EachProblemDrawsTheGraphsOfTheReportRows) {
   EXPECT_TRUE(ProblemGraphs(input, 0).empty());
 }
 
+// Each stage's p-y and earth-pressure graphs name the stage they show,
+// whichever block the window's graph holds.
+TEST_F(ReportFixture, EachProblemsGraphsNameItsStage) {
+  LoadExample("three_stages");
+  ASSERT_EQ(summary.Problems.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    const std::string stage = summary.Problems[k].Name;
+    EXPECT_EQ(stage, "Stage " + std::to_string(k + 1));
+    int named = 0;
+    for (const auto& graph : ProblemGraphs(input, k)) {
+      ASSERT_GT(graph->CurveCount(), 0);
+      const std::string legend = graph->Curve(TCurveList::Panel1, 0).LegendText();
+      if (graph->Caption == GraphRow(TGraph::pltPY).Caption) {
+        EXPECT_EQ(legend.rfind(stage + ", Depth ", 0), 0u) << legend;
+        ++named;
+      } else if (graph->Caption == GraphRow(TGraph::pltLD).Caption) {
+        EXPECT_EQ(legend, stage);
+        ++named;
+      }
+    }
+    EXPECT_EQ(named, 2) << stage;
+  }
+}
+
+// A single analysis keeps the plain p-y legend.
+TEST_F(ReportFixture, ASingleAnalysisNamesNoStage) {
+  LoadExample("tieback");
+  int seen = 0;
+  for (const auto& graph : ProblemGraphs(input, 0)) {
+    if (graph->Caption != GraphRow(TGraph::pltPY).Caption) continue;
+    EXPECT_EQ(graph->Curve(TCurveList::Panel1, 0).LegendText().rfind("Depth ", 0), 0u);
+    ++seen;
+  }
+  EXPECT_EQ(seen, 1);
+}
+
 }  // namespace
 }  // namespace ramvex

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlotDraw.h"
 #include "PltData.h"
 
 namespace ramvex {
@@ -29,8 +30,7 @@ struct TLegendRow {
 // The rows of the legend, included curves in curve order.
 std::vector<TLegendRow> LegendRows(const TGraphPlot& graph);
 
-// Legend font size in points for the graph's font factor.
-int LegendPointSize(const TGraphPlot& graph);
+// The legend font size (LegendPointSize) is the graphs' drawing rule.
 // Row height: three halves of the font size.
 int LegendRowHeight(int pointSize);
 // Height of a list of `rows` rows.

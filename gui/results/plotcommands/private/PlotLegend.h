@@ -12,11 +12,12 @@ class QWidget;
 
 namespace ramvex {
 
-// Owner-drawn rows, the graph's legend font, no frame, and dragging by the
+// Owner-drawn rows in the graphs' legend style (line sample, then the text
+// in the curve's colour), the legend font, a frame, and dragging by the
 // mouse kept inside `window`.
 void InstallLegendBehaviour(QListWidget& legend, QWidget& window, const TGraphPlot& graph);
 
-// Legend font of the graph's font factor (LegendFont x SizeFont / 10
+// The graphs' legend font (LegendQFont: LegendFont x SizeFont / 10
 // points); the row height follows it.
 void SetLegendFont(QListWidget& legend, const TGraphPlot& graph);
 

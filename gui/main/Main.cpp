@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "AssignError.h"
 #include "Icons.h"
 #include "InputDialog.h"
+#include "OverviewForm.h"
 #include "Stage.h"
 #include "TableEditors.h"
 #include "WordRead.h"
@@ -135,6 +138,9 @@ TMainForm::TMainForm(QWidget* parent)
   CreateToolBar();
   UpdateCommands();
   resize(1000, 720);
+  // Entries are taken over by the dialogs and tables on a key, a click or a
+  // focus change; the window hears of each such moment here.
+  qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() {
@@ -181,6 +187,7 @@ void TMainForm::CreateActions() {
       }
       run(*this);
       UpdateCommands();
+      NoteProjectChange();
     });
   }
 }
@@ -419,7 +426,31 @@ void TMainForm::SetModified(bool modified) {
   data_->Modified = modified;
   if (!modified) {
     for (TGridTable* t : tables_->All()) t->ResetChanged();
+  } else {
+    NoteProjectChange();
   }
+}
+
+void TMainForm::NoteProjectChange() { emit ProjectChanged(); }
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusOut:
+    case QEvent::Close:
+      // After the event has done its work, once however many widgets saw it.
+      if (!changeNotePending_) {
+        changeNotePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+          changeNotePending_ = false;
+          NoteProjectChange();
+        });
+      }
+      break;
+    default: break;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::ReadResults() {
@@ -455,6 +486,7 @@ void TMainForm::OpenStartFile(const QString& argument) {
   ReadResults();
   ShowStageState();
   RefreshDialogs();
+  ShowOverview();
   UpdateCommands();
 }
 
@@ -466,6 +498,7 @@ void TMainForm::FileNew() {
   SetModified(false);
   SetCaption();
   ShowStageState();
+  ShowOverview();
   UpdateCommands();
 }
 
@@ -516,6 +549,7 @@ void TMainForm::OpenFileName(const QString& path, int version) {
   }
   ShowStageState();
   RefreshDialogs();
+  ShowOverview();
   UpdateCommands();
 }
 
@@ -623,6 +657,30 @@ void TMainForm::OpenDroppedFiles(const QList<QUrl>& urls) {
 
 void TMainForm::CloseChildWindows() {
   for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) w->close();
+  // A closed window goes only when the events are next processed; the next
+  // project gets a window of its own.
+  if (overview_ && overview_->parentWidget() && !overview_->parentWidget()->isVisibleTo(mdi_)) overview_.clear();
+}
+
+TOverviewForm* TMainForm::Overview() const { return overview_; }
+
+void TMainForm::ShowOverview() {
+  if (!overview_) {
+    overview_ = new TOverviewForm(*data_);
+    QMdiSubWindow* sub = mdi_->addSubWindow(overview_);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
+    // Large enough to read: most of the area, however small it is yet.
+    const QSize area = mdi_->viewport()->size();
+    sub->resize(area.width() >= 640 && area.height() >= 420 ? area * 0.95 : QSize(900, 600));
+    connect(this, &TMainForm::ProjectChanged, overview_, &TOverviewForm::Refresh);
+  }
+  overview_->Refresh();
+  auto* sub = qobject_cast<QMdiSubWindow*>(overview_->parentWidget());
+  if (sub == nullptr) return;
+  sub->show();
+  lastActive_ = sub;
+  mdi_->setActiveSubWindow(sub);
 }
 
 bool TMainForm::CommitActiveWindow() {

@@ -657,15 +657,19 @@ void TMainForm::OpenDroppedFiles(const QList<QUrl>& urls) {
 
 void TMainForm::CloseChildWindows() {
   for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) w->close();
-  // A closed window goes only when the events are next processed; the next
-  // project gets a window of its own.
-  if (overview_ && overview_->parentWidget() && !overview_->parentWidget()->isVisibleTo(mdi_)) overview_.clear();
 }
 
-TOverviewForm* TMainForm::Overview() const { return overview_; }
+TOverviewForm* TMainForm::Overview() const {
+  // A closed window leaves the area at once but goes only when the events
+  // are next processed.
+  if (overview_ && !mdi_->subWindowList().contains(qobject_cast<QMdiSubWindow*>(overview_->parentWidget()))) {
+    return nullptr;
+  }
+  return overview_;
+}
 
 void TMainForm::ShowOverview() {
-  if (!overview_) {
+  if (!Overview()) {
     overview_ = new TOverviewForm(*data_);
     QMdiSubWindow* sub = mdi_->addSubWindow(overview_);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -707,6 +711,8 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* window) {
   lastActive_ = window;
   if (auto* dialog = qobject_cast<TInputDialog*>(window->widget())) dialog->Activate();
   UpdateCommands();
+  // The window left has handed in its entries.
+  NoteProjectChange();
 }
 
 void TMainForm::ShowDialog(QPointer<TInputDialog>& instance, const std::function<TInputDialog*()>& make) {

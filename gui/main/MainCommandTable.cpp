@@ -311,7 +311,7 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
        .Run = [](TMainForm& f) { f.ArrangeIcons(); }},
       // Beyond the original menu: the cross-section of the project as it
       // is being entered.
-      {COMMAND(WindowOverview), .Menu = M::Window, .SeparatorBefore = true, .Text = "Project &Overview",
+      {COMMAND(WindowOverview), .Menu = M::Window, .Text = "Project &Overview",
        .Hint = "Project Overview", .ToolGroup = 3, .Run = [](TMainForm& f) { f.ShowOverview(); }},
 
       // Three-dimensional view: the subjects in the order of the view's

@@ -674,9 +674,11 @@ void TMainForm::ShowOverview() {
     QMdiSubWindow* sub = mdi_->addSubWindow(overview_);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
-    // Large enough to read: most of the area, however small it is yet.
+    // Large enough to read, and leaving room for the dialogs and tables
+    // (the area has no size yet while the program starts).
     const QSize area = mdi_->viewport()->size();
-    sub->resize(area.width() >= 640 && area.height() >= 420 ? area * 0.95 : QSize(900, 600));
+    sub->resize(area.width() >= 640 && area.height() >= 420 ? QSize(area.width() * 3 / 4, area.height() * 9 / 10)
+                                                            : QSize(760, 560));
     connect(this, &TMainForm::ProjectChanged, overview_, &TOverviewForm::Refresh);
   }
   overview_->Refresh();

@@ -41,6 +41,9 @@ constexpr double kBondLength = 2;
 constexpr double kLoadArrow = 3;
 constexpr double kSpringLength = 2.5;
 constexpr double kArrowSpacing = 1.5;
+// The most a sloping backfill rises or falls on the section: below the
+// surcharge bars, which stand 1.6 and 2.4 lines above the wall top.
+constexpr double kSlopeRise = 1.2;
 
 QString Num(double v) { return QString::fromStdString(FormatGeneral(static_cast<long double>(v), 6)); }
 QString U(const char* unitString, int system) { return QString::fromStdString(RenderUnits(unitString, system)); }
@@ -240,18 +243,23 @@ TOverviewLayout LayoutOverview(const TProjectOverview& o, const QRect& frame, in
     }
   }
 
-  // The ground: the retained surface, level or sloping up from the wall.
+  // The ground: the retained surface, level or sloping from the wall at its
+  // true angle until it has risen (or fallen) a little more than a text
+  // line, level from there on, so that the surcharges stay above it.
   lay.RetainedGround = QLineF(sl, lay.Top, face, lay.Top);
   if (o.BackfillSlope != 0 && std::abs(o.BackfillSlope) < 90) {
     const double run = face - sl;
     const double rise = run * std::tan(o.BackfillSlope * std::numbers::pi / 180);
-    // Cut at the surcharge band's top, so that a steep slope stays on the
-    // section.
-    const double limit = (kSurchargeLines - 0.5) * lh;
+    const double limit = kSlopeRise * lh;
     const double k = std::abs(rise) > limit ? limit / std::abs(rise) : 1.0;
     lay.Backfill = QLineF(face, lay.Top, face - run * k, lay.Top - rise * k);
-    lay.RetainedGround = QLineF();
+    lay.RetainedGround = k < 1 ? QLineF(sl, lay.Backfill.y2(), lay.Backfill.x2(), lay.Backfill.y2()) : QLineF();
   }
+  // The retained ground's height at x.
+  auto groundY = [&](double x) {
+    if (lay.Backfill.isNull() || x <= lay.Backfill.x2()) return lay.RetainedGround.isNull() ? lay.Top : lay.RetainedGround.y1();
+    return lay.Backfill.y1() + (lay.Backfill.y2() - lay.Backfill.y1()) * (face - x) / (face - lay.Backfill.x2());
+  };
 
   // Excavation levels: the current one, and every stage's in a staged
   // project.
@@ -314,14 +322,14 @@ TOverviewLayout LayoutOverview(const TProjectOverview& o, const QRect& frame, in
   // Surcharges on the retained ground: uniform over the whole side, strips
   // over their width, point and line loads as one arrow, each at its
   // distance to scale (kept on the section when farther).
-  const double tipY = lay.Top - 0.15 * lh;
+  auto tipY = [&](double x) { return groundY(x) - 0.15 * lh; };
   auto xAt = [&](double distance) { return std::max(sl, face - distance * lay.Scale); };
   auto spread = [&](double x0, double x1, double y) {
     lay.SurchargeBars.push_back(QLineF(x0, y, x1, y));
     const int n = std::max(1, static_cast<int>((x1 - x0) / (kArrowSpacing * lh)));
     for (int i = 0; i <= n; ++i) {
       const double x = x0 + (x1 - x0) * i / n;
-      lay.SurchargeArrows.push_back({QLineF(x, y, x, tipY)});
+      lay.SurchargeArrows.push_back({QLineF(x, y, x, tipY(x))});
     }
   };
   if (o.SoilShown && o.UniformSurcharge != 0) {
@@ -344,7 +352,7 @@ TOverviewLayout LayoutOverview(const TProjectOverview& o, const QRect& frame, in
              QStringLiteral(", width ") + Length(s.Width, units) + at;
     } else {
       const double x = xAt(s.Distance);
-      lay.SurchargeArrows.push_back({QLineF(x, lay.Top - 2.6 * lh, x, tipY)});
+      lay.SurchargeArrows.push_back({QLineF(x, lay.Top - 2.6 * lh, x, tipY(x))});
       text = (s.Type == kLineLoad ? QStringLiteral("Line load ") + Num(s.Magnitude) + QLatin1Char(' ') + U("F/L", units)
                                   : QStringLiteral("Point load ") + Num(s.Magnitude) + QLatin1Char(' ') + U("F", units)) +
              at;

@@ -81,6 +81,7 @@ struct TOverviewLayout {
   // Layer boundaries: the retained part, and the excavation part when the
   // boundary lies below the excavation level.
   std::vector<QLineF> Boundaries;
+  // The level retained ground: all of it, or its part beyond a slope.
   QLineF RetainedGround;
   QLineF Backfill;  // the sloping backfill; null when level
   bool HasWaterRetained = false;

@@ -298,6 +298,32 @@ TEST(OverviewLayout, SurchargesStandAtTheirDistanceToScale) {
                          "Line load 5 kN/m at x = 1 m"}));
 }
 
+TEST(OverviewLayout, ASlopingBackfillKeepsItsAngleAndTheSurchargesAboveIt) {
+  OverviewProject p;
+  p.OpenExample("layered_sand_clay_rock.rv5d");
+  p.data.BackfillSlope = 20;
+  p.data.SurfacePressure = 10;
+  const TOverviewLayout lay = LayoutOf(p.data);
+  // Across the 181.2 px of retained side a 20 degree slope would rise 66 px;
+  // it rises at its angle for 1.2 lines (19.2 px, over 19.2 / tan 20 =
+  // 52.75 px) and runs level from there.
+  ASSERT_FALSE(lay.Backfill.isNull());
+  EXPECT_NEAR(lay.Backfill.p1().x(), kFace, kTol);
+  EXPECT_NEAR(lay.Backfill.p1().y(), kTop, kTol);
+  EXPECT_NEAR(lay.Backfill.p2().y(), kTop - 19.2, 1e-9);
+  EXPECT_NEAR(lay.Backfill.p2().x(), kFace - 19.2 / std::tan(20 * std::numbers::pi / 180), 1e-9);
+  EXPECT_NEAR(lay.RetainedGround.y1(), kTop - 19.2, 1e-9);
+  EXPECT_NEAR(lay.RetainedGround.x1(), kSectionLeft, kTol);
+  ASSERT_FALSE(lay.SurchargeArrows.empty());
+  for (const TOverviewArrow& a : lay.SurchargeArrows) {
+    const double x = a.Shaft.x2();
+    const double ground = x <= lay.Backfill.x2() ? kTop - 19.2 : kTop - (kFace - x) * std::tan(20 * std::numbers::pi / 180);
+    EXPECT_LT(a.Shaft.y2(), ground) << x;
+    EXPECT_GT(a.Shaft.y2(), ground - 0.5 * kLine) << x;
+    EXPECT_LT(a.Shaft.y1(), a.Shaft.y2());
+  }
+}
+
 TEST(OverviewLayout, LoadsSpringsAndDeflectionsAtTheirNodes) {
   OverviewProject p;
   p.OpenExample("layered_sand_clay_rock.rv5d");

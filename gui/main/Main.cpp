@@ -144,6 +144,7 @@ TMainForm::TMainForm(QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
   // Child windows refer to the project; they go first.
   mdi_->closeAllSubWindows();
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;

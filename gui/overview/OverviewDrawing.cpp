@@ -480,6 +480,14 @@ void DrawOverview(QPainter& painter, const QRect& frame, const TProjectOverview&
       painter.drawRect(b.Retained);
       if (!b.Excavation.isEmpty()) painter.drawRect(b.Excavation);
     }
+    // The soil of a backfill rising from the wall top, in the top layer's
+    // colour.
+    if (!lay.Backfill.isNull() && !lay.Bands.empty() && lay.Backfill.y2() < lay.Top) {
+      const double left = lay.RetainedGround.isNull() ? lay.Backfill.x2() : lay.RetainedGround.x1();
+      painter.setBrush(SoilColour(lay.Bands.front().Type));
+      painter.drawPolygon(QPolygonF({QPointF(lay.Backfill.x1(), lay.Top), lay.Backfill.p2(),
+                                     QPointF(left, lay.Backfill.y2()), QPointF(left, lay.Top)}));
+    }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(pen(style.Ink, 1));
     for (const QLineF& l : lay.Boundaries) painter.drawLine(l);

@@ -1,5 +1,6 @@
 #include "ProjectOverview.h"
 
+#include <cmath>
 #include <exception>
 
 #include "DefinedTables.h"
@@ -14,7 +15,12 @@ namespace {
 // Depths and heights are held in inches in system 1 and shown in feet.
 constexpr double kFeetPerInch = 1.0 / 12.0;
 
-double D(long double v) { return static_cast<double>(v); }
+// A value past what a double holds, or not a number, is drawn as 0: the
+// drawing must stay on the picture whatever a table is given.
+double D(long double v) {
+  const double d = static_cast<double>(v);
+  return std::isfinite(d) ? d : 0.0;
+}
 
 // A cell that does not hold a number reads as 0: the overview never stops
 // on what a table editor is still being given.

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "OverviewDrawing.h"
@@ -364,6 +365,31 @@ TEST(OverviewLayout, SoilNamesAreTheSoilTypeRows) {
 TEST(OverviewLayout, ScaleBarIsARoundLength) {
   const std::pair<double, double> cases[] = {{7.3, 5}, {1, 1}, {0.34, 0.2}, {19.9, 10}, {20, 20}, {4.99, 2}, {0, 0}};
   for (auto [limit, expected] : cases) EXPECT_NEAR(ScaleBarLength(limit), expected, 1e-12) << limit;
+}
+
+TEST(OverviewLayout, ValuesOutOfRangeStayOnThePicture) {
+  OverviewProject p;
+  p.OpenExample("layered_sand_clay_rock.rv5d");
+  TProgramData& d = p.data;
+  d.FreeHeight = std::numeric_limits<long double>::infinity();
+  d.WaterDepthBackfill = std::numeric_limits<long double>::quiet_NaN();
+  d.WaterDepthExcavation = -5;
+  d.ApplyTiebacks = true;
+  test::SetRow(*d.Tables().TiebackTable1, 0, {1e300L, 1, 1, 1e300L, 89, 1, 1});
+  const TOverviewLayout lay = LayoutOf(d);
+  ASSERT_FALSE(lay.Empty);
+  auto inside = [&](QPointF pt) {
+    return std::isfinite(pt.x()) && std::isfinite(pt.y()) && QRectF(kFrame).adjusted(-1, -1, 1, 1).contains(pt);
+  };
+  for (const TOverviewExcavationLine& e : lay.Excavations) EXPECT_TRUE(inside(e.Line.p1()) && inside(e.Line.p2()));
+  for (const TOverviewAnchor& a : lay.Anchors) {
+    EXPECT_TRUE(inside(a.Free.p1()) && inside(a.Free.p2()) && inside(a.Bond.p2()));
+  }
+  EXPECT_FALSE(lay.HasWaterExcavation);
+  for (const TOverviewLabel& l : lay.Labels) EXPECT_TRUE(QRectF(kFrame).contains(l.Box));
+  QImage image(1000, 800, QImage::Format_RGB32);
+  QPainter painter(&image);
+  DrawOverview(painter, image.rect(), BuildOverview(d));
 }
 
 TEST(OverviewLayout, NothingToDrawWithoutAWallOrARoom) {

@@ -679,7 +679,7 @@ void TMainForm::ShowOverview() {
     // (the area has no size yet while the program starts).
     const QSize area = mdi_->viewport()->size();
     sub->resize(area.width() >= 640 && area.height() >= 420 ? QSize(area.width() * 3 / 4, area.height() * 9 / 10)
-                                                            : QSize(760, 560));
+                                                            : QSize(900, 580));
     connect(this, &TMainForm::ProjectChanged, overview_, &TOverviewForm::Refresh);
   }
   overview_->Refresh();

@@ -230,7 +230,7 @@ TOverviewLayout LayoutOverview(const TProjectOverview& o, const QRect& frame, in
       const double y = lay.Y(o.WaterRetained);
       lay.WaterRetained = QLineF(sl, y, face, y);
       leftLabels.push_back(Label(TOverviewLabelKind::Water,
-                                 {QStringLiteral("Water table (retained side) at ") + Length(o.WaterRetained, units)},
+                                 {QStringLiteral("Water table, retained side: ") + Length(o.WaterRetained, units)},
                                  QPointF(sl, y)));
     }
     if (o.WaterExcavation >= 0 && o.WaterExcavation <= shown) {
@@ -238,7 +238,7 @@ TOverviewLayout LayoutOverview(const TProjectOverview& o, const QRect& frame, in
       const double y = lay.Y(o.WaterExcavation);
       lay.WaterExcavation = QLineF(back, y, sr, y);
       rightLabels.push_back(Label(TOverviewLabelKind::Water,
-                                  {QStringLiteral("Water table (excavation side) at ") + Length(o.WaterExcavation, units)},
+                                  {QStringLiteral("Water table, excavation: ") + Length(o.WaterExcavation, units)},
                                   QPointF(sr, y)));
     }
   }
@@ -336,26 +336,26 @@ TOverviewLayout LayoutOverview(const TProjectOverview& o, const QRect& frame, in
     const double y = lay.Top - 2.4 * lh;
     spread(sl, face, y);
     leftLabels.push_back(Label(TOverviewLabelKind::Surcharge,
-                               {QStringLiteral("Uniform surcharge q = ") + Num(o.UniformSurcharge) + QLatin1Char(' ') +
+                               {QStringLiteral("Surcharge q = ") + Num(o.UniformSurcharge) + QLatin1Char(' ') +
                                 U("F/L2^2", units)},
                                QPointF(sl, y)));
   }
   for (const TOverviewSurcharge& s : o.Surcharges) {
-    const QString at = QStringLiteral(" at x = ") + Length(s.Distance, units);
+    const QString at = QStringLiteral(" at ") + Length(s.Distance, units);
     const double y = lay.Top - 1.6 * lh;
     QString text;
     if (s.Type == kStripLoad) {
       const double x0 = xAt(s.Distance + s.Width / 2);
       const double x1 = xAt(std::max(0.0, s.Distance - s.Width / 2));
       spread(x0, std::max(x0, x1), y);
-      text = QStringLiteral("Strip load ") + Num(s.Magnitude) + QLatin1Char(' ') + U("F/L^2", units) +
-             QStringLiteral(", width ") + Length(s.Width, units) + at;
+      text = QStringLiteral("Strip ") + Num(s.Magnitude) + QLatin1Char(' ') + U("F/L^2", units) + QStringLiteral(", ") +
+             Length(s.Width, units) + QStringLiteral(" wide,") + at;
     } else {
       const double x = xAt(s.Distance);
       lay.SurchargeArrows.push_back({QLineF(x, lay.Top - 2.6 * lh, x, tipY(x))});
       text = (s.Type == kLineLoad ? QStringLiteral("Line load ") + Num(s.Magnitude) + QLatin1Char(' ') + U("F/L", units)
                                   : QStringLiteral("Point load ") + Num(s.Magnitude) + QLatin1Char(' ') + U("F", units)) +
-             at;
+             QLatin1Char(',') + at;
     }
     leftLabels.push_back(Label(TOverviewLabelKind::Surcharge, {text}, QPointF(xAt(s.Distance), y)));
   }

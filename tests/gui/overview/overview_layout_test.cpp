@@ -141,7 +141,7 @@ TEST(OverviewLayout, LayeredExampleInSIUnits) {
   EXPECT_EQ(layers[2], QStringLiteral("Weak Rock, 9 to 14 m | \u03b3 = 22 kN/m^3, qu = 5000 kN/m^2"));
   EXPECT_EQ(LabelTexts(lay, TOverviewLabelKind::Excavation), QStringList{"Excavation level H = 4 m"});
   EXPECT_EQ(LabelTexts(lay, TOverviewLabelKind::Water),
-            (QStringList{"Water table (retained side) at 5 m", "Water table (excavation side) at 4 m"}));
+            (QStringList{"Water table, retained side: 5 m", "Water table, excavation: 4 m"}));
   EXPECT_TRUE(LabelTexts(lay, TOverviewLabelKind::Wall).front().startsWith("Sheet-pile wall, L = 12 m | EI = 79380 kN-m^2"));
 }
 
@@ -295,8 +295,8 @@ TEST(OverviewLayout, SurchargesStandAtTheirDistanceToScale) {
   EXPECT_LT(line->Shaft.y2(), kTop);
   EXPECT_GT(line->Shaft.y2(), line->Shaft.y1());
   EXPECT_EQ(LabelTexts(lay, TOverviewLabelKind::Surcharge),
-            (QStringList{"Uniform surcharge q = 10 kN/m^2", "Strip load 20 kN/m^2, width 1 m at x = 2 m",
-                         "Line load 5 kN/m at x = 1 m"}));
+            (QStringList{"Surcharge q = 10 kN/m^2", "Strip 20 kN/m^2, 1 m wide, at 2 m",
+                         "Line load 5 kN/m, at 1 m"}));
 }
 
 TEST(OverviewLayout, ASlopingBackfillKeepsItsAngleAndTheSurchargesAboveIt) {

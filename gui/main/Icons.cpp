@@ -158,6 +158,19 @@ void Draw(QPainter& p, TCommand c) {
       p.setPen(QPen(kBlue, 1.2, Qt::DashLine));
       p.drawLine(QPointF(14, 12), QPointF(23, 12));
       break;
+    case C::WindowOverview:
+      // A section: soil on both sides, the wall, a tieback and a dimension.
+      p.setPen(Qt::NoPen);
+      p.setBrush(kSoil);
+      p.drawRect(QRectF(1, 6, 10, 17));
+      p.drawRect(QRectF(13, 14, 10, 9));
+      Wall(p);
+      p.setPen(QPen(QColor(30, 130, 50), 1.5));
+      p.drawLine(QPointF(11, 9), QPointF(3, 13));
+      p.setPen(QPen(kInk, 1));
+      p.drawLine(QPointF(21, 2), QPointF(21, 13));
+      p.drawLine(QPointF(19, 2), QPointF(23, 2));
+      break;
     case C::View3D: {
       p.setPen(QPen(kInk, 1.2));
       p.setBrush(QColor(150, 170, 210));

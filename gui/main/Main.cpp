@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "AssignError.h"
 #include "Icons.h"
 #include "InputDialog.h"
+#include "OverviewForm.h"
 #include "ProgramSettings.h"
 #include "Stage.h"
 #include "TableEditors.h"
@@ -131,9 +134,13 @@ TMainForm::TMainForm(QWidget* parent)
   CreateToolBar();
   UpdateCommands();
   resize(1000, 720);
+  // Entries are taken over by the dialogs and tables on a key, a click or a
+  // focus change; the window hears of each such moment here.
+  qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
   // Child windows refer to the project; they go first.
   mdi_->closeAllSubWindows();
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
@@ -177,6 +184,7 @@ void TMainForm::CreateActions() {
       }
       run(*this);
       UpdateCommands();
+      NoteProjectChange();
     });
   }
 }
@@ -415,7 +423,31 @@ void TMainForm::SetModified(bool modified) {
   data_->Modified = modified;
   if (!modified) {
     for (TGridTable* t : tables_->All()) t->ResetChanged();
+  } else {
+    NoteProjectChange();
   }
+}
+
+void TMainForm::NoteProjectChange() { emit ProjectChanged(); }
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusOut:
+    case QEvent::Close:
+      // After the event has done its work, once however many widgets saw it.
+      if (!changeNotePending_) {
+        changeNotePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+          changeNotePending_ = false;
+          NoteProjectChange();
+        });
+      }
+      break;
+    default: break;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::ReadResults() {
@@ -451,6 +483,7 @@ void TMainForm::OpenStartFile(const QString& argument) {
   ReadResults();
   ShowStageState();
   RefreshDialogs();
+  ShowOverview();
   UpdateCommands();
 }
 
@@ -462,6 +495,7 @@ void TMainForm::FileNew() {
   SetModified(false);
   SetCaption();
   ShowStageState();
+  ShowOverview();
   UpdateCommands();
 }
 
@@ -512,6 +546,7 @@ void TMainForm::OpenFileName(const QString& path, int version) {
   }
   ShowStageState();
   RefreshDialogs();
+  ShowOverview();
   UpdateCommands();
 }
 
@@ -621,6 +656,36 @@ void TMainForm::CloseChildWindows() {
   for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) w->close();
 }
 
+TOverviewForm* TMainForm::Overview() const {
+  // A closed window leaves the area at once but goes only when the events
+  // are next processed.
+  if (overview_ && !mdi_->subWindowList().contains(qobject_cast<QMdiSubWindow*>(overview_->parentWidget()))) {
+    return nullptr;
+  }
+  return overview_;
+}
+
+void TMainForm::ShowOverview() {
+  if (!Overview()) {
+    overview_ = new TOverviewForm(*data_);
+    QMdiSubWindow* sub = mdi_->addSubWindow(overview_);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
+    // Large enough to read, and leaving room for the dialogs and tables
+    // (the area has no size yet while the program starts).
+    const QSize area = mdi_->viewport()->size();
+    sub->resize(area.width() >= 640 && area.height() >= 420 ? QSize(area.width() * 3 / 4, area.height() * 9 / 10)
+                                                            : QSize(900, 580));
+    connect(this, &TMainForm::ProjectChanged, overview_, &TOverviewForm::Refresh);
+  }
+  overview_->Refresh();
+  auto* sub = qobject_cast<QMdiSubWindow*>(overview_->parentWidget());
+  if (sub == nullptr) return;
+  sub->show();
+  lastActive_ = sub;
+  mdi_->setActiveSubWindow(sub);
+}
+
 bool TMainForm::CommitActiveWindow() {
   QMdiSubWindow* sub = mdi_->currentSubWindow();
   if (sub == nullptr) return true;
@@ -645,6 +710,8 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* window) {
   lastActive_ = window;
   if (auto* dialog = qobject_cast<TInputDialog*>(window->widget())) dialog->Activate();
   UpdateCommands();
+  // The window left has handed in its entries.
+  NoteProjectChange();
 }
 
 void TMainForm::ShowDialog(QPointer<TInputDialog>& instance, const std::function<TInputDialog*()>& make) {

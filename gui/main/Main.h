@@ -33,6 +33,7 @@ namespace ramvex {
 
 class TDlgStage;
 class TInputDialog;
+class TOverviewForm;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -76,6 +77,16 @@ class TMainForm : public QMainWindow {
   bool AskSaveChanges();
   bool IsModified() const;
   void SetModified(bool modified);
+
+  // The project overview window, opened with every project; null when
+  // closed.
+  void ShowOverview();
+  TOverviewForm* Overview() const;
+  // Tells whoever shows the project that it may have changed: the one place
+  // ProjectChanged is emitted.  Called after every command, after a project
+  // is created or opened, and after each key, click or focus change that may
+  // have committed an entry of a dialog or a table.
+  void NoteProjectChange();
 
   void CloseChildWindows();
   // Lets the active child window take over an entry still being edited;
@@ -130,7 +141,12 @@ class TMainForm : public QMainWindow {
   // Address of the product's update page.
   static const char kUpdateAddress[];
 
+ signals:
+  // The project may have changed; listeners compare what they show.
+  void ProjectChanged();
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -188,6 +204,8 @@ class TMainForm : public QMainWindow {
 
   QPointer<TInputDialog> title_, prop_, csd_, rebar_, conLoads_, inc_, spring_, options_;
   QPointer<TDlgStage> stage_;
+  QPointer<TOverviewForm> overview_;
+  bool changeNotePending_ = false;
 };
 
 }  // namespace ramvex

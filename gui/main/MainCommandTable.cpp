@@ -309,6 +309,10 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
       {COMMAND(WindowTile), .Menu = M::Window, .Text = "&Tile", .Run = [](TMainForm& f) { f.mdi_->tileSubWindows(); }},
       {COMMAND(WindowArrangeIcons), .Menu = M::Window, .Text = "&Arrange Icons",
        .Run = [](TMainForm& f) { f.ArrangeIcons(); }},
+      // Beyond the original menu: the cross-section of the project as it
+      // is being entered.
+      {COMMAND(WindowOverview), .Menu = M::Window, .Text = "Project &Overview",
+       .Hint = "Project Overview", .ToolGroup = 3, .Run = [](TMainForm& f) { f.ShowOverview(); }},
 
       // Three-dimensional view: the subjects in the order of the view's
       // switches, then its tool buttons.

@@ -96,7 +96,8 @@ TCommandStates ComputeCommandStates(const TMainState& s) {
   at(C::CompKernel).Enabled = s.RunNotesExists;
   at(C::CompOutput).Enabled = s.ReportExists;
   const bool base = s.ResultsAvailable && s.PlotFileExists;
-  at(C::CompLayers).Enabled = base;
+  // The soil profile is drawn from the project alone: it needs no run.
+  at(C::CompLayers).Enabled = true;
   // The summary and the calculation report read the same plot file as the
   // graphs, beside the report of the same run; a run that stopped leaves a
   // report without results, and they are where its outcome is listed.

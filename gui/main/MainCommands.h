@@ -33,7 +33,7 @@ enum class TCommand {
   Comppy, CompDef, CompMom, CompShear, CompSoil, DefMomShear, CompLD, CompCombine, ExportExcel,
   Show3DViewMenu, Show3DWall, Show3DSoilLayers, Show3DWaterLevel, Show3DSurcharge, Show3DConcentratedLoads,
   Show3DTieBacks, Show3DBoundaryConditions, Show3DLateralSprings, Show3DDeformedShape,
-  WindowCascade, WindowTile, WindowArrangeIcons,
+  WindowCascade, WindowTile, WindowArrangeIcons, WindowOverview,
   HelpContents, HelpUsersManual, HelpTechnicalManual, HelpAbout, HelpUpdates,
   ToolWallConfiguration, ToolSoilLayers, ToolStageOption, ToolViewSoilProfile,
   Tool3DPan, Tool3DZoomWindow, Tool3DZooming, Tool3DRotating, Tool3DZoomIn, Tool3DZoomOut, Tool3DRestart,

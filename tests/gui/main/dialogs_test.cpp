@@ -184,7 +184,8 @@ TEST_F(DialogsTest, TitleIsOneLineOfEightyCharacters) {
 TEST_F(DialogsTest, DialogsExistOnceAndStoreWhenClosed) {
   Open<TDlgTitle>(C::DataTitle);
   auto* title = Open<TDlgTitle>(C::DataTitle);
-  EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
+  // The dialog and the project overview, open with the project.
+  EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
   ASSERT_NE(title, nullptr);
   title->TitleBox()->setPlainText("Edited");
   form->SetModified(false);

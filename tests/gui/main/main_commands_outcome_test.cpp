@@ -20,8 +20,10 @@ TEST(MainCommandsOutcome, AReportWithoutResultsOpensTheSummaryAndTheCalcReport) 
   const TCommandStates states = ComputeCommandStates(s);
   EXPECT_TRUE(Enabled(states, C::CompSummary));
   EXPECT_TRUE(Enabled(states, C::CompCalcReport));
-  for (C c : {C::CompDef, C::CompMom, C::Comppy, C::CompCombine, C::ExportExcel, C::CompLayers})
+  for (C c : {C::CompDef, C::CompMom, C::Comppy, C::CompCombine, C::ExportExcel})
     EXPECT_FALSE(Enabled(states, c)) << static_cast<int>(c);
+  // The soil profile is drawn from the project: there with or without results.
+  EXPECT_TRUE(Enabled(states, C::CompLayers));
 }
 
 TEST(MainCommandsOutcome, NoReportNoSummary) {

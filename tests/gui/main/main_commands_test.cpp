@@ -63,7 +63,9 @@ const std::vector<TCase>& Cases() {
         {C::CompRun, true, false, true},
         {C::CompInput, false, false, true},
         {C::CompOutput, false, false, true},
-        {C::CompLayers, false, false, true},
+        // Drawn from the project alone: no run needed.
+        {C::CompLayers, true, false, true},
+        {C::WindowOverview, true, false, true},
         {C::View3D, true, false, true},
         {C::CompDef, false, false, true},
         {C::CompCombine, false, false, true},
@@ -158,7 +160,7 @@ const std::vector<TCase>& Cases() {
          Results(s);
          s.PlotFileExists = false;
        },
-       {{C::CompLayers, false, false, true},
+       {{C::CompLayers, true, false, true},
         {C::Comppy, false, false, true},
         {C::CompCombine, false, false, true},
         {C::ExportExcel, false, false, true},
@@ -170,7 +172,7 @@ const std::vector<TCase>& Cases() {
          s.ResultsAvailable = false;
        },
        {{C::CompDef, false, false, true},
-        {C::CompLayers, false, false, true},
+        {C::CompLayers, true, false, true},
         {C::ExportExcel, false, false, true},
         {C::CompSummary, false, false, true},
         {C::CompCalcReport, false, false, true}}},

@@ -307,9 +307,11 @@ TEST_F(MainFormTest, RecentFilesReachTheSettings) {
 }
 
 TEST_F(MainFormTest, WindowMenuListsFiftyChildren) {
-  // A table has one editor at most, so the other children are plain windows.
+  // A table has one editor at most, so the other children are plain windows;
+  // the project overview, open with the project, is the first child.
+  ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
   ShowEditor(*form->Tables().PileSect, form->MdiArea());
-  for (int i = 1; i < 51; ++i) {
+  for (int i = 2; i < 51; ++i) {
     QMdiSubWindow* sub = form->MdiArea()->addSubWindow(new QLabel(QStringLiteral("child %1").arg(i)));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();

@@ -1,0 +1,59 @@
+// The project overview window: the drawing of OverviewDrawing for the
+// current project, rebuilt whenever the main window says the project may
+// have changed and repainted only when what it shows did change.  Print and
+// Save To Disk paint the same drawing on a printer or into a file.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "OverviewDrawing.h"
+#include "ProjectOverview.h"
+
+class QPrinter;
+class QPushButton;
+
+namespace ramvex {
+
+class TProgramData;
+
+class TOverviewForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The project must outlive the window (the main window closes its child
+  // windows before it replaces the project).
+  explicit TOverviewForm(TProgramData& project, QWidget* parent = nullptr);
+
+  // Reads the project again; repaints and returns true when what the
+  // overview shows changed.
+  bool Refresh();
+  const TProjectOverview& Overview() const { return overview_; }
+  // The layout as the window paints it now.
+  TOverviewLayout CurrentLayout() const;
+  QWidget* Canvas() const;
+  // How many times the drawing was rebuilt for a change.
+  int Redraws() const { return redraws_; }
+
+  // Draws the overview on one landscape page; false, with the reason in
+  // error, when the printer cannot be opened.
+  bool PrintTo(QPrinter& printer, QString* error = nullptr);
+  void PrintClick();
+  void SaveClick();
+
+  // The file chosen for Save To Disk, empty on cancel; replaceable so that
+  // the command runs without a user.
+  std::function<QString()> ChooseSaveFile;
+  std::function<void(const QString&)> Inform;
+
+  QPushButton* Print = nullptr;
+  QPushButton* Save = nullptr;
+
+ private:
+  TProgramData& project_;
+  TProjectOverview overview_;
+  class TOverviewCanvas* canvas_ = nullptr;
+  int redraws_ = 0;
+};
+
+}  // namespace ramvex

@@ -10,5 +10,7 @@ inline constexpr char kSettingsApplication[] = "RAMVEX";
 inline constexpr char kSettingsGroup[] = "2015.5.13";
 // The text editor's command, in that group.
 inline constexpr char kTextEditorKey[] = "Word Processor";
+// Whether results are analysed and shown as the user types.
+inline constexpr char kLivePreviewKey[] = "LivePreview";
 
 }  // namespace ramvex

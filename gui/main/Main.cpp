@@ -69,7 +69,11 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), tables_(CreateProjectTables()), data_(std::make_unique<TProgramData>(*tables_)) {
+    : QMainWindow(parent),
+      tables_(CreateProjectTables()),
+      data_(std::make_unique<TProgramData>(*tables_)),
+      history_(std::make_unique<TProjectHistory>(*data_)),
+      preview_(std::make_unique<TLivePreview>(*data_)) {
   setWindowTitle(QLatin1String(kProgramTitle));
   setWindowIcon(ApplicationIcon());
   setAcceptDrops(true);
@@ -129,6 +133,10 @@ TMainForm::TMainForm(QWidget* parent)
     return StartOutside(OpenerCommand(url.isLocalFile() ? url.toLocalFile() : url.toString()));
   };
 
+  // Recorded first, so that the windows that redraw on the same signal
+  // find the history and the preview up to date.
+  connect(this, &TMainForm::ProjectChanged, this, &TMainForm::RecordChange);
+
   CreateActions();
   CreateMenus();
   CreateToolBar();
@@ -168,6 +176,7 @@ void TMainForm::CreateActions() {
   std::map<int, QActionGroup*> groups;
   for (const TCommandRow& row : CommandRows()) {
     QAction* a = Add(row);
+    if (row.Command == C::EditRedo) a->setShortcuts({QKeySequence(QLatin1String(row.Shortcut)), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     if (row.Group != 0) {
       QActionGroup*& group = groups[row.Group];
       if (group == nullptr) group = new QActionGroup(this);
@@ -284,6 +293,8 @@ void TMainForm::MenuOpening(QMenu* menu, bool commit) {
     QMetaObject::invokeMethod(menu, &QMenu::hide, Qt::QueuedConnection);
     return;
   }
+  // What was just taken over is a step to undo before the menu shows.
+  if (commit) RecordChange();
   UpdateCommands();
 }
 
@@ -341,6 +352,9 @@ TMainState TMainForm::CurrentState() const {
     s.View3DSwitches[static_cast<size_t>(i)] = resultsHost_ && resultsHost_->SwitchState(i);
   }
   s.View3DMouseMode = view3DMouseMode_;
+  s.CanUndo = history_->CanUndo();
+  s.CanRedo = history_->CanRedo();
+  s.LivePreview = preview_->Enabled();
   return s;
 }
 
@@ -353,6 +367,15 @@ void TMainForm::UpdateCommands() {
     a->setEnabled(s.Enabled);
     if (a->isCheckable()) a->setChecked(s.Checked);
     a->setVisible(s.Visible);
+  }
+  // Undo and Redo name their step.
+  for (const auto& [command, text] : {std::pair{C::EditUndo, history_->UndoText()}, std::pair{C::EditRedo, history_->RedoText()}}) {
+    if (QAction* a = Action(command)) {
+      QString words = Q(text);
+      a->setToolTip(words);
+      a->setStatusTip(words);
+      a->setText(QLatin1Char('&') + words.replace(QLatin1Char('&'), QLatin1String("&&")));
+    }
   }
 }
 
@@ -368,6 +391,9 @@ void TMainForm::ReadSettings() {
     out = v.toString();
     return true;
   };
+  // The live preview stays on unless the user switched it off.
+  const QVariant live = settings.value(QLatin1String(kLivePreviewKey));
+  preview_->SetEnabled(!live.isValid() || live.toString() != QLatin1String("false"));
   QString editor;
   bool ok = text(QLatin1String(kTextEditorKey), editor);
   std::array<QString, TRecentFiles::kSize> files;
@@ -399,7 +425,11 @@ void TMainForm::UpdatePrevFile(const QString& path) {
 
 void TMainForm::Report(const std::exception& e) { Inform(MessageText(e.what())); }
 
-void TMainForm::SetCaption() { setWindowTitle(Q(MainCaption(data_->DataFileName))); }
+void TMainForm::SetCaption() {
+  // The mark of changes not saved follows the history: it goes when every
+  // change is undone back to the saved state.
+  setWindowTitle(Q(MainCaption(data_->DataFileName)) + (IsModified() ? QStringLiteral(" *") : QString()));
+}
 
 QString TMainForm::StatusText() const { return status_->text(); }
 
@@ -423,12 +453,65 @@ void TMainForm::SetModified(bool modified) {
   data_->Modified = modified;
   if (!modified) {
     for (TGridTable* t : tables_->All()) t->ResetChanged();
+    // What is shown now is what the file holds.
+    history_->MarkSaved();
   } else {
     NoteProjectChange();
   }
+  SetCaption();
 }
 
 void TMainForm::NoteProjectChange() { emit ProjectChanged(); }
+
+void TMainForm::RecordChange() {
+  bool changed = false;
+  try {
+    changed = history_->Record();
+  } catch (const std::exception& e) {
+    Report(e);
+  }
+  if (!changed) return;
+  data_->Modified = true;
+  preview_->ProjectChanged();
+  UpdateCommands();
+  SetCaption();
+}
+
+void TMainForm::UndoChange(bool redo) {
+  // An entry committed just before is a step of its own.
+  RecordChange();
+  try {
+    if (redo) {
+      history_->Redo();
+    } else {
+      history_->Undo();
+    }
+  } catch (const std::exception& e) {
+    Report(e);
+  }
+  data_->Modified = history_->Modified();
+  if (!data_->Modified) {
+    for (TGridTable* t : tables_->All()) t->ResetChanged();
+  }
+  preview_->ProjectChanged();
+  ShowStageState();
+  RefreshDialogs();
+  SetCaption();
+  UpdateCommands();
+}
+
+void TMainForm::StartHistory() {
+  history_->Reset();
+  preview_->RunNow();
+}
+
+void TMainForm::SetLivePreview(bool on) {
+  preview_->SetEnabled(on);
+  QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+  settings.beginGroup(QLatin1String(kSettingsGroup));
+  settings.setValue(QLatin1String(kLivePreviewKey), on);
+  UpdateCommands();
+}
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
@@ -483,6 +566,7 @@ void TMainForm::OpenStartFile(const QString& argument) {
   ReadResults();
   ShowStageState();
   RefreshDialogs();
+  StartHistory();
   ShowOverview();
   UpdateCommands();
 }
@@ -495,6 +579,7 @@ void TMainForm::FileNew() {
   SetModified(false);
   SetCaption();
   ShowStageState();
+  StartHistory();
   ShowOverview();
   UpdateCommands();
 }
@@ -546,6 +631,7 @@ void TMainForm::OpenFileName(const QString& path, int version) {
   }
   ShowStageState();
   RefreshDialogs();
+  StartHistory();
   ShowOverview();
   UpdateCommands();
 }
@@ -677,6 +763,7 @@ void TMainForm::ShowOverview() {
     sub->resize(area.width() >= 640 && area.height() >= 420 ? QSize(area.width() * 3 / 4, area.height() * 9 / 10)
                                                             : QSize(900, 580));
     connect(this, &TMainForm::ProjectChanged, overview_, &TOverviewForm::Refresh);
+    overview_->SetPreview(preview_.get());
   }
   overview_->Refresh();
   auto* sub = qobject_cast<QMdiSubWindow*>(overview_->parentWidget());
@@ -831,11 +918,15 @@ bool TMainForm::ApplyStageCount(int count) {
 void TMainForm::SwitchStage(int stage) {
   TProgramData& d = *data_;
   if (stage == d.CurrentStage || stage < 1 || stage > d.StageCount) return;
+  // A switch is no change of the project: an entry made before it is a
+  // step of its own, and the history takes the project anew after it.
+  RecordChange();
   try {
     d.SwitchStage(stage);
   } catch (const std::exception& e) {
     Report(e);
   }
+  history_->Refresh();
   ShowStageState();
   RefreshDialogs();
 }

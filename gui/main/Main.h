@@ -15,11 +15,13 @@
 #include <span>
 
 #include "DefinedTables.h"
+#include "LivePreview.h"
 #include "MainCommandTable.h"
 #include "MainCommands.h"
 #include "MainFiles.h"
 #include "OutsidePrograms.h"
 #include "ProgramData.h"
+#include "ProjectHistory.h"
 #include "ResultsHost.h"
 
 class QAction;
@@ -87,6 +89,18 @@ class TMainForm : public QMainWindow {
   // is created or opened, and after each key, click or focus change that may
   // have committed an entry of a dialog or a table.
   void NoteProjectChange();
+
+  // Undo and redo.  Every committed change is recorded (RecordChange, on
+  // each ProjectChanged); UndoChange puts the state before the last step
+  // back, or with redo the one after it, and the modified mark follows.
+  TProjectHistory& History() { return *history_; }
+  void RecordChange();
+  void UndoChange(bool redo);
+
+  // The results analysed as the user types; switched in the Options menu
+  // and remembered.
+  TLivePreview& Preview() { return *preview_; }
+  void SetLivePreview(bool on);
 
   void CloseChildWindows();
   // Lets the active child window take over an entry still being edited;
@@ -161,6 +175,9 @@ class TMainForm : public QMainWindow {
   void FillWindowMenu();
 
   void SetCaption();
+  // A new project or one just opened: the history starts anew and the
+  // preview analyses it.
+  void StartHistory();
   void ShowStageState();
   void RefreshDialogs();
   void ReadResults();
@@ -183,6 +200,8 @@ class TMainForm : public QMainWindow {
 
   std::unique_ptr<TProjectTables> tables_;
   std::unique_ptr<TProgramData> data_;
+  std::unique_ptr<TProjectHistory> history_;
+  std::unique_ptr<TLivePreview> preview_;
   QMdiArea* mdi_;
   QLabel* status_;
   std::array<QAction*, kCommandCount> actions_{};

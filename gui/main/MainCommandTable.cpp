@@ -40,6 +40,8 @@ std::span<const TMenuRow> TMainForm::MenuRows() {
              f.MenuOpening(&m, true);
              f.FillFileMenu();
            }},
+      // Beyond the original menus: undo and redo.
+      {.Menu = M::Edit, .Title = "&Edit", .Opening = [](TMainForm& f, QMenu& m) { f.MenuOpening(&m, true); }},
       {.Menu = M::Data, .Title = "Da&ta", .Opening = [](TMainForm& f, QMenu& m) { f.MenuOpening(&m, true); }},
       {.Menu = M::SoilLayerData, .Title = "&Soil Layer Data", .Parent = M::Data, .Command = C::SoilLayerDataMenu},
       {.Menu = M::DistributedPressure,
@@ -113,6 +115,13 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
       // Closing asks for the entry being edited itself.
       {COMMAND(FileExit), .Menu = M::File, .SeparatorBefore = true, .Text = "E&xit", .Shortcut = "Ctrl+Q",
        .Run = [](TMainForm& f) { f.close(); }, .CommitFirst = false},
+
+      // Edit, beyond the original menus.  The texts name the step
+      // ("Undo Soil Layers: Depth, row 2") once there is one.
+      {COMMAND(EditUndo), .Menu = M::Edit, .Text = "&Undo", .Shortcut = "Ctrl+Z", .Hint = "Undo", .ToolGroup = 1,
+       .Run = [](TMainForm& f) { f.UndoChange(false); }},
+      {COMMAND(EditRedo), .Menu = M::Edit, .Text = "&Redo", .Shortcut = "Ctrl+Shift+Z", .Hint = "Redo",
+       .ToolGroup = 1, .Run = [](TMainForm& f) { f.UndoChange(true); }},
 
       // Data.
       {COMMAND(DataTitle), .Menu = M::Data, .Text = "&Title", .Hint = "Title", .ToolGroup = 2,
@@ -211,6 +220,9 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
            }},
       {COMMAND(OptionsStaged), .Menu = M::Options, .Text = "Conduct &Staged-Construction Analysis...",
        .Checkable = true, .Run = [](TMainForm& f) { f.ShowStageDialog(true); }},
+      // Beyond the original menu: the results analysed as the user types.
+      {COMMAND(OptionsLivePreview), .Menu = M::Options, .SeparatorBefore = true, .Text = "Live Pre&view",
+       .Checkable = true, .Run = [](TMainForm& f) { f.SetLivePreview(!f.preview_->Enabled()); }},
       {COMMAND(OptionofTexeEditor1), .Menu = M::Options, .SeparatorBefore = true, .Text = "&Option of Text Editor...",
        .Run =
            [](TMainForm& f) {

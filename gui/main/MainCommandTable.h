@@ -15,7 +15,7 @@ class TMainForm;
 // The menus, in the order of the menu bar; a submenu follows its parent.
 enum class TMenu {
   None,
-  File, Data, SoilLayerData, DistributedPressure, Options, Units, EarthPressure, Stage, Computation, Graphics,
+  File, Edit, Data, SoilLayerData, DistributedPressure, Options, Units, EarthPressure, Stage, Computation, Graphics,
   Window, Show3D, Help,
   Count
 };

@@ -98,6 +98,9 @@ TCommandStates ComputeCommandStates(const TMainState& s) {
   const bool base = s.ResultsAvailable && s.PlotFileExists;
   // The soil profile is drawn from the project alone: it needs no run.
   at(C::CompLayers).Enabled = true;
+  at(C::EditUndo).Enabled = s.CanUndo;
+  at(C::EditRedo).Enabled = s.CanRedo;
+  at(C::OptionsLivePreview).Checked = s.LivePreview;
   // The summary and the calculation report read the same plot file as the
   // graphs, beside the report of the same run; a run that stopped leaves a
   // report without results, and they are where its outcome is listed.

@@ -38,6 +38,7 @@ enum class TCommand {
   ToolWallConfiguration, ToolSoilLayers, ToolStageOption, ToolViewSoilProfile,
   Tool3DPan, Tool3DZoomWindow, Tool3DZooming, Tool3DRotating, Tool3DZoomIn, Tool3DZoomOut, Tool3DRestart,
   CompSummary, CompCalcReport, CompDesignCheck,
+  EditUndo, EditRedo, OptionsLivePreview,
   Count
 };
 constexpr int kCommandCount = static_cast<int>(TCommand::Count);
@@ -96,6 +97,12 @@ struct TMainState {
   // Mouse mode of the 3D view: 1 panning, 2 zooming, 3 rotating, 4 zoom
   // window.
   int View3DMouseMode = 3;
+
+  // The project's history has a step to undo or to redo.
+  bool CanUndo = false;
+  bool CanRedo = false;
+  // Results are analysed and shown as the user types.
+  bool LivePreview = true;
 };
 
 // The project's part of the state; the results and file parts are left at

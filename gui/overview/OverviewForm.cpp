@@ -1,5 +1,7 @@
 #include "OverviewForm.h"
 
+#include "ProgramData.h"
+
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -34,7 +36,12 @@ class TOverviewCanvas : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    DrawOverview(p, rect(), form_.Overview(), ScreenStyle(*this));
+    if (const TLivePreview* preview = form_.Preview(); preview && preview->Enabled()) {
+      DrawOverviewAndPreview(p, rect(), form_.Overview(), preview->State(), form_.PreviewProblem(),
+                             ScreenStyle(*this));
+    } else {
+      DrawOverview(p, rect(), form_.Overview(), ScreenStyle(*this));
+    }
   }
 
  private:
@@ -81,9 +88,30 @@ bool TOverviewForm::Refresh() {
   return true;
 }
 
+TOverviewSplit TOverviewForm::CurrentSplit() const {
+  if (preview_ && preview_->Enabled()) return SplitForPreview(canvas_->rect());
+  return TOverviewSplit{canvas_->rect(), QRectF()};
+}
+
 TOverviewLayout TOverviewForm::CurrentLayout() const {
   const QFontMetrics m(canvas_->font());
-  return LayoutOverview(overview_, canvas_->rect(), m.height());
+  return LayoutOverview(overview_, CurrentSplit().Section, m.height());
+}
+
+TPreviewLayout TOverviewForm::CurrentPreviewLayout() const {
+  const TOverviewSplit split = CurrentSplit();
+  if (!preview_ || split.Preview.isEmpty()) return {};
+  const TOverviewLayout section = CurrentLayout();
+  return LayoutPreview(preview_->State(), PreviewProblem(), PreviewArea(split, section), PreviewScale(section));
+}
+
+int TOverviewForm::PreviewProblem() const { return ramvex::PreviewProblem(project_.StageCount, project_.CurrentStage); }
+
+void TOverviewForm::SetPreview(const TLivePreview* preview) {
+  if (preview_) disconnect(preview_, nullptr, this, nullptr);
+  preview_ = preview;
+  if (preview_) connect(preview_, &TLivePreview::Changed, canvas_, qOverload<>(&QWidget::update));
+  canvas_->update();
 }
 
 bool TOverviewForm::PrintTo(QPrinter& printer, QString* error) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "OverviewDrawing.h"
+#include "OverviewPreview.h"
 #include "ProjectOverview.h"
 
 class QPrinter;
@@ -26,7 +27,7 @@ class TOverviewForm : public QWidget {
   explicit TOverviewForm(TProgramData& project, QWidget* parent = nullptr);
 
   // Reads the project again; repaints and returns true when what the
-  // overview shows changed.
+  // overview shows changed (the section; the preview repaints on its own).
   bool Refresh();
   const TProjectOverview& Overview() const { return overview_; }
   // The layout as the window paints it now.
@@ -34,6 +35,17 @@ class TOverviewForm : public QWidget {
   QWidget* Canvas() const;
   // How many times the drawing was rebuilt for a change.
   int Redraws() const { return redraws_; }
+
+  // The live preview whose results stand beside the section; null for the
+  // section alone.  The preview must outlive the window.
+  void SetPreview(const TLivePreview* preview);
+  const TLivePreview* Preview() const { return preview_; }
+  // Where the section and the preview stand in the window now.
+  TOverviewSplit CurrentSplit() const;
+  // The preview's panels as the window paints them now.
+  TPreviewLayout CurrentPreviewLayout() const;
+  // The problem of the preview's results shown: the current stage's.
+  int PreviewProblem() const;
 
   // Draws the overview on one landscape page; false, with the reason in
   // error, when the printer cannot be opened.
@@ -52,6 +64,7 @@ class TOverviewForm : public QWidget {
  private:
   TProgramData& project_;
   TProjectOverview overview_;
+  const TLivePreview* preview_ = nullptr;
   class TOverviewCanvas* canvas_ = nullptr;
   int redraws_ = 0;
 };

@@ -66,6 +66,8 @@ TEST_F(DialogsTest, FreeHeightInFeetInEnglishUnits) {
 
 TEST_F(DialogsTest, LookingAtADialogChangesNothing) {
   form->Data().FreeHeight = 100;  // 8.333... ft: shown rounded, never stored back
+  // The value is the project's as opened: the history takes it as saved.
+  form->History().MarkSaved();
   auto* prop = Open<TDlgProp>(C::DataProp);
   ASSERT_NE(prop, nullptr);
   // A new project has no increments; the field shows its lowest value.

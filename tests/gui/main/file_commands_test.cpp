@@ -81,7 +81,8 @@ TEST_F(FileCommandsTest, AFileThatDoesNotReadLeavesTheOpenProjectAndIsNeverSaved
     EXPECT_TRUE(messages[0].contains(bad)) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("Error on Line 10 Item 1")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("not opened")) << messages[0].toStdString();
-    EXPECT_EQ(Caption(), "RAMVEX 2015.5.13 - Tieback.rv5d");
+    // The caption still names the open project, marked as changed.
+    EXPECT_EQ(Caption(), "RAMVEX 2015.5.13 - Tieback.rv5d *");
     EXPECT_EQ(QString::fromStdString(form->Data().DataFileName), wall);
     EXPECT_EQ(form->Data().Title, "Typed, not saved");
     EXPECT_TRUE(form->IsModified());

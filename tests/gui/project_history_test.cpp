@@ -3,8 +3,8 @@
 // inserted and deleted, a soil type changed, options, settings, unit
 // switches, stage counts and stage switches) are applied to every example;
 // undoing all of them must give the data file's text as it was, byte for
-// byte, and redoing all of them the edited text.  A save in the middle marks
-// that state as the one the project is unmodified at.
+// byte, and redoing all of them the edited text.  A save along the way
+// marks that state as the one the project is unmodified at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +121,9 @@ TEST_F(ProjectHistoryTest, UndoingEveryEditGivesTheOpenedProjectBackByteForByte)
       TProjectHistory history(project, 100000);
       std::mt19937 rng(seed * 7919u);
       std::vector<std::string> texts = {original};
+      // The project is saved once along the way, after a random step.
+      const int saveAfter = int(rng() % 60);
+      size_t savedStep = 0;
       for (int k = 0; k < 60; ++k) {
         try {
           RandomEdit(project, rng);
@@ -139,23 +142,30 @@ TEST_F(ProjectHistoryTest, UndoingEveryEditGivesTheOpenedProjectBackByteForByte)
           history.Refresh();
           EXPECT_EQ(Text(), texts.back());
         }
+        if (k == saveAfter) {
+          project.WriteDataFile();
+          history.MarkSaved();
+          savedStep = texts.size() - 1;
+          EXPECT_FALSE(history.Modified());
+        }
       }
       const std::string edited = Text();
       ASSERT_EQ(history.Size(), texts.size());
       steps += int(texts.size()) - 1;
 
-      // Undo one by one: every intermediate text comes back.
+      // Undo one by one: every intermediate text comes back, and the
+      // project is unmodified exactly at the saved step.
       for (size_t k = texts.size() - 1; k > 0; --k) {
         ASSERT_TRUE(history.CanUndo());
         history.Undo();
         ASSERT_EQ(Text(), texts[k - 1]) << "after undoing step " << k << ": " << history.RedoText();
+        EXPECT_EQ(history.Modified(), k - 1 != savedStep) << "at step " << k - 1;
       }
       EXPECT_FALSE(history.CanUndo());
       EXPECT_EQ(Text(), original);
-      EXPECT_FALSE(history.Modified());
       while (history.CanRedo()) history.Redo();
       EXPECT_EQ(Text(), edited);
-      EXPECT_EQ(history.Modified(), texts.size() > 1);
+      EXPECT_EQ(history.Modified(), texts.size() - 1 != savedStep);
     }
   }
   // The sequences must have done something.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "AssignError.h"
+#include "ChildPlacement.h"
 #include "Icons.h"
 #include "InputDialog.h"
 #include "OverviewForm.h"
@@ -513,7 +514,44 @@ void TMainForm::SetLivePreview(bool on) {
   UpdateCommands();
 }
 
+void TMainForm::FitChildWindow(QMdiSubWindow* w) {
+  if (w == nullptr || w->mdiArea() != mdi_ || w->isMaximized() || w->isMinimized()) return;
+  const QSize area = mdi_->viewport()->size();
+  if (area.width() < 50 || area.height() < 50) return;
+  const QSize wanted = w->sizeHint();
+  const QSize minimum = w->minimumSizeHint();
+  const QRect g = w->geometry();
+  const TBox box = FitChild(area.width(), area.height(), TBox{g.x(), g.y(), g.width(), g.height()},
+                            TChildSizes{wanted.width(), wanted.height(), std::max(minimum.width(), 0),
+                                        std::max(minimum.height(), 0)});
+  const QRect fitted(box.X, box.Y, box.Width, box.Height);
+  if (fitted != g) w->setGeometry(fitted);
+}
+
+void TMainForm::FitChildWindows() {
+  for (QMdiSubWindow* w : mdi_->subWindowList()) FitChildWindow(w);
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea() == mdi_) {
+    if (event->type() == QEvent::Show && !sub->property("ramvexPlaced").toBool()) {
+      // Placed once, when it first shows, after its contents have set
+      // their size.
+      sub->setProperty("ramvexPlaced", true);
+      QTimer::singleShot(0, sub, [this, sub] { FitChildWindow(sub); });
+    } else if (event->type() == QEvent::WindowStateChange) {
+      const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+      if ((change->oldState() & Qt::WindowMaximized) && !sub->isMaximized() && !sub->isMinimized()) {
+        // A window opened maximised has no size of its own to go back to.
+        QTimer::singleShot(0, sub, [this, sub] {
+          if (sub->width() < kUsableWidth || sub->height() < kUsableHeight) {
+            sub->resize(std::max(sub->width(), kUsableWidth), std::max(sub->height(), kUsableHeight));
+          }
+          FitChildWindow(sub);
+        });
+      }
+    }
+  }
   switch (event->type()) {
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:

@@ -103,6 +103,11 @@ class TMainForm : public QMainWindow {
   void SetLivePreview(bool on);
 
   void CloseChildWindows();
+  // Keeps a child window whole inside the visible area, as large as its
+  // contents want when they fit (ChildPlacement); every child window when
+  // none is named.
+  void FitChildWindow(QMdiSubWindow* window);
+  void FitChildWindows();
   // Lets the active child window take over an entry still being edited;
   // false when the entry is invalid and the window keeps the user there.
   bool CommitActiveWindow();

@@ -317,8 +317,17 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
 
       // Window.
       {COMMAND(WindowCascade), .Menu = M::Window, .Text = "&Cascade",
-       .Run = [](TMainForm& f) { f.mdi_->cascadeSubWindows(); }},
-      {COMMAND(WindowTile), .Menu = M::Window, .Text = "&Tile", .Run = [](TMainForm& f) { f.mdi_->tileSubWindows(); }},
+       .Run =
+           [](TMainForm& f) {
+             f.mdi_->cascadeSubWindows();
+             f.FitChildWindows();
+           }},
+      {COMMAND(WindowTile), .Menu = M::Window, .Text = "&Tile",
+       .Run =
+           [](TMainForm& f) {
+             f.mdi_->tileSubWindows();
+             f.FitChildWindows();
+           }},
       {COMMAND(WindowArrangeIcons), .Menu = M::Window, .Text = "&Arrange Icons",
        .Run = [](TMainForm& f) { f.ArrangeIcons(); }},
       // Beyond the original menu: the cross-section of the project as it

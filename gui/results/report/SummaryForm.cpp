@@ -1,11 +1,14 @@
 #include "SummaryForm.h"
 
 #include <QHeaderView>
+#include <QLayout>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <sstream>
 
 namespace ramvex {
@@ -71,6 +74,16 @@ TSummaryForm::TSummaryForm(const TResultsSummary& summary, QWidget* parent)
   layout->addWidget(tiebacks_, 1);
   layout->addWidget(messages_, 1);
   SetSummary(summary);
+}
+
+QSize TSummaryForm::sizeHint() const {
+  int width = 0;
+  for (const QTableWidget* grid : {problems_, tiebacks_}) {
+    const int scroll = grid->verticalScrollBar()->sizeHint().width();
+    width = std::max(width, grid->horizontalHeader()->length() + 2 * grid->frameWidth() + scroll);
+  }
+  const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+  return QSize(std::max(width + m.left() + m.right(), 480), 420);
 }
 
 void TSummaryForm::SetSummary(const TResultsSummary& summary) {

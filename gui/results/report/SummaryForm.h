@@ -21,6 +21,9 @@ class TSummaryForm : public QWidget {
   // Shows another run's summary (after a new run or a project opened).
   void SetSummary(const TResultsSummary& summary);
 
+  // Wide enough for every column of its tables.
+  QSize sizeHint() const override;
+
   QLabel* Heading() const { return heading_; }
   QTableWidget* ProblemGrid() const { return problems_; }
   QTableWidget* TiebackGrid() const { return tiebacks_; }

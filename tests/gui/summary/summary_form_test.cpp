@@ -1,6 +1,7 @@
 // The summary window shows the summary's tables and messages.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -44,6 +45,21 @@ TEST(SummaryForm, ShowsEveryProblemTiebackAndMessage) {
   EXPECT_EQ(grid->item(0, 4)->text(), "-");
   EXPECT_TRUE(form.TiebackGrid()->isHidden());
   EXPECT_TRUE(form.Messages()->toPlainText().contains("ERROR STOP -- DATA FILE UNREADABLE AT LINE 2"));
+}
+
+TEST(SummaryForm, OpensWideEnoughForEveryColumn) {
+  const TResultsSummary staged =
+      SummarizeResults("Three stages", ParseReport(test::readTextFile(kGolden / "three_stages.rv5o")), {}, 1);
+  TSummaryForm form(staged);
+  const QTableWidget* grid = form.ProblemGrid();
+  int columns = 0;
+  for (int c = 0; c < grid->columnCount(); ++c) columns += grid->columnWidth(c);
+  ASSERT_GT(columns, 400);
+  EXPECT_GE(form.sizeHint().width(), columns + 2 * grid->frameWidth());
+  form.resize(form.sizeHint());
+  form.show();
+  // Every column in view: no horizontal scrolling is needed.
+  EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
 }
 
 }  // namespace

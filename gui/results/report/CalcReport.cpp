@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "OverviewDrawing.h"
 #include "PlotDraw.h"
 #include "ProgramData.h"
 #include "ResultGraphs.h"
@@ -127,7 +128,8 @@ TTableLayout LayoutReportTable(const QPaintDevice* device, int width, const std:
   return l;
 }
 
-const std::array<const char*, 4> kReportSections = {"Input Data", "Soil Profile", "Results Summary", "Messages and Warnings"};
+const std::array<const char*, 5> kReportSections = {"Input Data", "Soil Profile", "Results Summary", "Messages and Warnings",
+                                                    "Project Overview"};
 
 namespace {
 
@@ -427,6 +429,19 @@ void TitleBlock(TPageFlow& flow, const TCalcReportInput& in) {
   PrintTable(flow, TitleTable(in));
 }
 
+void OverviewSection(TPageFlow& flow, const TCalcReportInput& in) {
+  if (!in.Overview) return;
+  flow.NewPage();
+  flow.Heading(kReportSections[4]);
+  const TProjectOverview overview = *in.Overview;
+  flow.Figure(flow.Remaining(), [overview](QPainter& p, const QRect& r) {
+    TOverviewStyle style;
+    style.Font = ReportFont(8);
+    style.PixelScale = p.device()->logicalDpiY() / 96.0;
+    DrawOverview(p, r, overview, style);
+  });
+}
+
 void InputSection(TPageFlow& flow, const TCalcReportInput& in) {
   flow.NewPage();
   flow.Heading(kReportSections[0]);
@@ -619,6 +634,9 @@ TCalcReportInput MakeReportInput(TProgramData& project, const TResultGraphs& gra
   in.Summary = &summary;
   in.Graphs = &graphs;
   in.PYCurves = PYCurves(LoadPlotFile(plotPath));
+  // Before the stages are walked through: the overview shows the stage
+  // the project is at.
+  in.Overview = BuildOverview(project);
   in.Stages = AllStagesInput(project);
   return in;
 }
@@ -641,6 +659,7 @@ int PaintCalcReport(QPagedPaintDevice& device, const TCalcReportInput& in) {
   TPageFlow flow(&device, content);
   std::vector<std::unique_ptr<TGraphPlot>> graphs;
   TitleBlock(flow, in);
+  OverviewSection(flow, in);
   InputSection(flow, in);
   SoilProfileSection(flow, in);
   if (in.Summary) {

@@ -22,6 +22,7 @@
 
 #include "InputEcho.h"
 #include "PileSideDrawing.h"
+#include "ProjectOverview.h"
 #include "ResultsCsv.h"
 #include "ResultsSummary.h"
 
@@ -54,6 +55,9 @@ struct TCalcReportInput {
   const TResultGraphs* Graphs = nullptr;
   // The p-y curves of every problem, from the plot file.
   std::vector<std::vector<TPYCurve>> PYCurves;
+  // The project's cross-section, as the Project Overview draws it; none:
+  // no overview page.
+  std::optional<TProjectOverview> Overview;
 };
 
 // The input of the project's current stage with its soil profile.
@@ -83,7 +87,7 @@ std::string ReportDate();
 std::string ProgramVersion();
 
 // The section titles in the order they appear.
-extern const std::array<const char*, 4> kReportSections;
+extern const std::array<const char*, 5> kReportSections;
 
 // A table of the report as it is laid out: caption, heading rows, body.
 struct TReportTable {

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 #include "OverviewDrawing.h"
 #include "PlotDraw.h"
@@ -128,8 +129,8 @@ TTableLayout LayoutReportTable(const QPaintDevice* device, int width, const std:
   return l;
 }
 
-const std::array<const char*, 5> kReportSections = {"Input Data", "Soil Profile", "Results Summary", "Messages and Warnings",
-                                                    "Project Overview"};
+const std::array<const char*, 6> kReportSections = {"Input Data",       "Soil Profile",     "Results Summary",
+                                                    "Messages and Warnings", "Project Overview", "Embedment Safety"};
 
 namespace {
 
@@ -479,6 +480,36 @@ void SummarySection(TPageFlow& flow, const TCalcReportInput& in) {
     flow.Text(QStringLiteral("The run ended before \"END OF ANALYSIS\": the engine stopped early."), true);
 }
 
+void EmbedmentSection(TPageFlow& flow, const TCalcReportInput& in) {
+  if (!in.Embedment) return;
+  const TEmbedmentReport& e = *in.Embedment;
+  flow.NewPage();
+  flow.Heading(QString(kReportSections[5]) + (e.Of.empty() ? QString() : QStringLiteral(", ") + Q(e.Of)));
+  flow.Text(QStringLiteral("By limit equilibrium from the same soil layers, water tables and uniform surcharge, "
+                           "beside the p-y results."));
+  const TTextTable t = EmbedmentTable(e);
+  PrintTable(flow, {"Limit equilibrium", {t.Heading, t.Units}, t.Rows});
+  const TLEResult& r = e.Result;
+  if (!r.Message.empty()) flow.Text(Q(r.Message));
+  if (r.Valid && !r.AchievedFactor) flow.Text(Q(r.AchievedMessage), true);
+  for (const std::string& n : r.Notes) flow.Text(Q(n));
+  if (e.Water.Applies) {
+    std::ostringstream words;
+    WriteEmbedment(words, TEmbedmentReport{e.Units, TLEResult{}, e.Water, {}, {}, {}});
+    // The net water statement is the last line of that text.
+    std::string line, last;
+    std::istringstream lines(words.str());
+    while (std::getline(lines, line)) {
+      if (line.rfind("Net water", 0) == 0) last = line;
+    }
+    if (!last.empty()) flow.Text(Q(last), true);
+  }
+  if (!e.Mobilised.empty()) {
+    const TTextTable m = MobilisedTable(e);
+    PrintTable(flow, {"Mobilised soil resistance below the excavation (p-y run)", {m.Heading, m.Units}, m.Rows});
+  }
+}
+
 void ProblemSection(TPageFlow& flow, const TCalcReportInput& in, size_t k, std::vector<std::unique_ptr<TGraphPlot>>& keep) {
   const TResultsSummary& s = *in.Summary;
   const TProblemSummary& p = s.Problems[k];
@@ -633,10 +664,12 @@ TCalcReportInput MakeReportInput(TProgramData& project, const TResultGraphs& gra
   in.Units = summary.Units;
   in.Summary = &summary;
   in.Graphs = &graphs;
-  in.PYCurves = PYCurves(LoadPlotFile(plotPath));
+  const TPlotFile plot = LoadPlotFile(plotPath);
+  in.PYCurves = PYCurves(plot);
   // Before the stages are walked through: the overview shows the stage
   // the project is at.
   in.Overview = BuildOverview(project);
+  in.Embedment = EmbedmentReportOf(project, plot, summary);
   in.Stages = AllStagesInput(project);
   return in;
 }
@@ -664,6 +697,7 @@ int PaintCalcReport(QPagedPaintDevice& device, const TCalcReportInput& in) {
   SoilProfileSection(flow, in);
   if (in.Summary) {
     SummarySection(flow, in);
+    EmbedmentSection(flow, in);
     for (size_t k = 0; k < in.Summary->Problems.size(); ++k) ProblemSection(flow, in, k, graphs);
     MessagesSection(flow, in);
   }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "InputEcho.h"
+#include "LimitEquilibrium.h"
 #include "PileSideDrawing.h"
 #include "ProjectOverview.h"
 #include "ResultsCsv.h"
@@ -58,6 +59,9 @@ struct TCalcReportInput {
   // The project's cross-section, as the Project Overview draws it; none:
   // no overview page.
   std::optional<TProjectOverview> Overview;
+  // Embedment safety by limit equilibrium beside the p-y results; none: no
+  // such section.
+  std::optional<TEmbedmentReport> Embedment;
 };
 
 // The input of the project's current stage with its soil profile.
@@ -87,7 +91,7 @@ std::string ReportDate();
 std::string ProgramVersion();
 
 // The section titles in the order they appear.
-extern const std::array<const char*, 5> kReportSections;
+extern const std::array<const char*, 6> kReportSections;
 
 // A table of the report as it is laid out: caption, heading rows, body.
 struct TReportTable {

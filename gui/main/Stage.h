@@ -18,8 +18,6 @@ class TDlgStage : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxStages = 5;
-
   explicit TDlgStage(QWidget* parent = nullptr);
 
   // Shows the project's stage count.
@@ -39,6 +37,8 @@ class TDlgStage : public QDialog {
   void Step(int delta);
   void Ok();
   void EnableCount(bool on);
+  // Shows a count as it is, outside the field's range too.
+  void ShowCount(int count);
 
   QCheckBox* check_;
   TDataEdit* count_;

@@ -245,8 +245,7 @@ TEST_F(DialogsTest, FieldsOutsideTheirRangeAreToldAndKept) {
       {prop->Increments(), "300", ""},
       {prop->Increments(), "60", ""},
   };
-  const std::string saved = form->Data().DataFileText();
-  for (const Case& c : cases) {
+  auto enter = [this](QWidget* dialog, const Case& c) {
     fieldMessages.clear();
     Type(c.field, c.text);
     const bool ok = *c.message == '\0';
@@ -254,9 +253,11 @@ TEST_F(DialogsTest, FieldsOutsideTheirRangeAreToldAndKept) {
     EXPECT_EQ(fieldMessages, ok ? QStringList() : QStringList{c.message}) << c.text;
     if (!ok) {
       EXPECT_EQ(c.field->text(), c.text);
-      EXPECT_EQ(prop->focusWidget(), c.field);
+      EXPECT_EQ(dialog->focusWidget(), c.field);
     }
-  }
+  };
+  const std::string saved = form->Data().DataFileText();
+  for (const Case& c : cases) enter(prop, c);
   // Every value typed last was valid and is the file's value again.
   EXPECT_EQ(form->Data().DataFileText(), saved);
 
@@ -280,16 +281,7 @@ TEST_F(DialogsTest, FieldsOutsideTheirRangeAreToldAndKept) {
        "1E999 was entered."},
       {csd->PYWidth(), "12", ""},
   };
-  for (const Case& c : widths) {
-    fieldMessages.clear();
-    Type(c.field, c.text);
-    const bool ok = *c.message == '\0';
-    EXPECT_EQ(form->CommitActiveWindow(), ok) << c.text;
-    EXPECT_EQ(fieldMessages, ok ? QStringList() : QStringList{c.message}) << c.text;
-    if (!ok) {
-      EXPECT_EQ(c.field->text(), c.text);
-    }
-  }
+  for (const Case& c : widths) enter(csd, c);
   EXPECT_EQ(form->Data().ActiveWidth, 1200.0L);
   EXPECT_EQ(form->Data().PYWidth, 12.0L);
 }

@@ -95,7 +95,7 @@ TEST_F(ProgramOutcome, AnErrorStopIsShownAndTheSummaryListsIt) {
   QTableWidget* grid = results->Summary()->ProblemGrid();
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("error stop"));
-  EXPECT_TRUE(results->Summary()->Messages()->toPlainText().contains(QStringLiteral("NOT 301")));
+  EXPECT_TRUE(results->Summary()->Messages()->toPlainText().contains(QStringLiteral("STATIONS NOT IN ORDER")));
   EXPECT_TRUE(form->Action(C::CompCalcReport)->isEnabled());
 }
 

@@ -65,11 +65,7 @@ void TInputDialog::Loaded(const TDataEdit* field) {
 void TInputDialog::LoadFields() {
   for (TBinding& b : bindings_) {
     if (b.Field == nullptr) continue;
-    // The field shows the value the project holds, valid or not: a value
-    // put in its place would differ from what is saved.
-    b.Edit->SetLoading(true);
-    b.Edit->SetNumber(data_.*b.Field * Factor(b));
-    b.Edit->SetLoading(false);
+    b.Edit->ShowAsHeld(data_.*b.Field * Factor(b));
     b.LoadedText = b.Edit->text();
   }
 }

@@ -31,9 +31,7 @@ TDlgProp::TDlgProp(TProgramData& data, QMdiArea* area) : TInputDialog(data, area
 }
 
 void TDlgProp::Load() {
-  increments_->SetLoading(true);
-  increments_->SetNumber(data_.IncrementCount);
-  increments_->SetLoading(false);
+  increments_->ShowAsHeld(data_.IncrementCount);
   Loaded(increments_);
   LoadFields();
 }

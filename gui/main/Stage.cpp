@@ -85,15 +85,9 @@ void TDlgStage::EnableCount(bool on) {
   down_->setEnabled(on);
 }
 
-void TDlgStage::ShowCount(int count) {
-  // An unstaged project shows its single stage in the disabled field.
-  count_->SetLoading(true);
-  count_->SetNumber(count);
-  count_->SetLoading(false);
-}
-
 void TDlgStage::Activate(int stageCount) {
-  ShowCount(stageCount);
+  // An unstaged project shows its single stage in the disabled field.
+  count_->ShowAsHeld(stageCount);
   check_->setChecked(stageCount > 1);
   EnableCount(stageCount > 1);
 }
@@ -107,7 +101,7 @@ void TDlgStage::Checked(bool on) {
     }
     if (v <= 1) count_->SetNumber(2);
   } else {
-    ShowCount(1);
+    count_->ShowAsHeld(1);
   }
   EnableCount(on);
 }

@@ -37,8 +37,6 @@ class TDlgStage : public QDialog {
   void Step(int delta);
   void Ok();
   void EnableCount(bool on);
-  // Shows a count as it is, outside the field's range too.
-  void ShowCount(int count);
 
   QCheckBox* check_;
   TDataEdit* count_;

@@ -89,6 +89,13 @@ void TDataEdit::SetNumber(long double value) {
   Show(value);
 }
 
+void TDataEdit::ShowAsHeld(long double value) {
+  const bool loading = loading_;
+  loading_ = true;
+  SetNumber(value);
+  loading_ = loading;
+}
+
 void TDataEdit::SetMinVal(long double value) {
   if (std::isnan(value)) return;
   if (loading_) {

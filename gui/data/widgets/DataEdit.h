@@ -31,6 +31,9 @@ class TDataEdit : public QLineEdit {
   // writing clamps to [MinVal, MaxVal] and shows the display format.
   long double Number() const;
   void SetNumber(long double value);
+  // Shows a value as it is, outside the limits too: a dialog shows what the
+  // project holds, never a value put in its place.
+  void ShowAsHeld(long double value);
 
   long double MinVal() const { return minVal_; }
   void SetMinVal(long double value);

@@ -57,6 +57,35 @@ std::string TColumn::HeaderLine(int i) const {
   return headers_[static_cast<size_t>(i)];
 }
 
+std::string TColumn::Title() const {
+  std::string title;
+  for (const std::string& line : headers_) {
+    std::string part = line;
+    while (!part.empty() && (part.back() == ' ' || part.back() == ',')) part.pop_back();
+    while (!part.empty() && part.front() == ' ') part.erase(0, 1);
+    if (part.empty()) continue;
+    title += (title.empty() ? "" : " ") + part;
+  }
+  return title;
+}
+
+namespace {
+
+// A nested table is named through the row that holds it: "Soil Layers,
+// row 2, Sand".
+std::string TablePlace(const TGridTable& t) {
+  if (!t.Owner()) return t.Caption();
+  return TablePlace(*t.Owner()) + ", row " + std::to_string(t.Number()) + ", " + t.Caption();
+}
+
+}  // namespace
+
+std::string TColumn::CellPlace(int row) const {
+  const std::string table = table_ ? TablePlace(*table_) : std::string();
+  const std::string place = "ow " + std::to_string(row + 1) + ", column \"" + Title() + "\"";
+  return table.empty() ? "R" + place : table + ", r" + place;
+}
+
 TGridTable* TColumn::GetTable(int) const { throw EInvalidCast(); }
 long double TColumn::GetFloat(int) const { throw EInvalidCast(); }
 void TColumn::SetFloat(int, long double) { throw EInvalidCast(); }
@@ -281,21 +310,17 @@ TIntColumn::TIntColumn(TGridTable* table, TDefinitionReader& r) : TValueColumn(t
   max_ = r.Int();
 }
 
+TValueRange TIntColumn::Range() const { return {static_cast<long double>(min_), static_cast<long double>(max_), false, false, true}; }
+
 void TIntColumn::SetText(int row, std::string_view text) {
   CheckRow(row);
   long double v = Evaluate(text);
-  auto rangeError = [this] {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "Entry must be between %d and %d.", min_, max_);
-    return EAssignError(buf);
-  };
-  if (Table() && Table()->EditorOpen()) {
-    if (std::fabs(v - std::trunc(v)) > 1e-10L) throw EAssignError("Entry must be an integer.");
-    if (v < min_ || v > max_) throw rangeError();
-  }
-  v = RoundHalfEven(v);
-  // Beyond the 32-bit range the value has no integer to become.
-  if (!(v >= -2147483648.0L && v <= 2147483647.0L)) throw rangeError();
+  // Arithmetic leaves noise in the last digits of a whole number (3*4+1e-12);
+  // anything more is no whole number.
+  if (std::fabs(v - RoundHalfEven(v)) <= 1e-10L) v = RoundHalfEven(v);
+  // Typed, pasted or imported alike: a value that is no whole number in
+  // range is refused, never rounded or clipped.
+  if (auto message = RangeMessage(Range(), v, CellPlace(row) + ":", {})) throw EAssignError(*message);
   SetValue(row, static_cast<int>(v));
 }
 
@@ -387,9 +412,17 @@ void TFloatColumn::SetValue(int row, const long double& value) {
   }
 }
 
+std::string TFloatColumn::UnitText() const {
+  // A unit that depends on the row ("SEE NOTES") is told in the comments.
+  if (unitString_.empty() || unitString_.find(' ') != std::string::npos) return {};
+  return RenderUnits(unitString_, Table() ? Table()->UnitSystem() : 1);
+}
+
 void TFloatColumn::SetText(int row, std::string_view text) {
   CheckRow(row);
-  SetValue(row, Evaluate(text));
+  const long double v = Evaluate(text);
+  if (auto message = RangeMessage(range_, v, CellPlace(row) + ":", UnitText())) throw EAssignError(*message);
+  SetValue(row, v);
 }
 
 void TFloatColumn::SetUnits(int from, int to) {
@@ -406,7 +439,9 @@ void TFloatColumn::WriteDefinition(TDefinitionWriter& w) const {
 }
 
 std::unique_ptr<TColumn> TFloatColumn::CloneFor(TGridTable* table) const {
-  return CloneAs<TFloatColumn>(table, unitString_, default_, topDepth_);
+  auto c = CloneAs<TFloatColumn>(table, unitString_, default_, topDepth_);
+  static_cast<TFloatColumn&>(*c).range_ = range_;
+  return c;
 }
 
 // ---------------------------------------------------------------- TTableColumn

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "TableDefinition.h"
+#include "ValueRanges.h"
 
 namespace ramvex {
 
@@ -89,6 +90,13 @@ class TColumn {
   virtual std::string HeaderLine(int i) const;
   const std::vector<std::string>& Headers() const { return headers_; }
   void SetHeaders(std::vector<std::string> headers) { headers_ = std::move(headers); }
+  // The header lines as one, without the trailing blanks and commas that
+  // lead into the unit.
+  std::string Title() const;
+  // Where a cell is, for messages: the table's editor title, the row and
+  // the column ("Soil Layers, row 2, column "Depth at Bottom of the
+  // Layer"").
+  std::string CellPlace(int row) const;
 
   virtual TGridTable* GetTable(int row) const;
   virtual long double GetFloat(int row) const;
@@ -225,6 +233,8 @@ class TIntColumn : public TValueColumn<int> {
   int TypeId() const override { return kTypeId; }
   int Minimum() const { return min_; }
   int Maximum() const { return max_; }
+  // Whole numbers from Minimum to Maximum.
+  TValueRange Range() const;
   void SetText(int row, std::string_view text) override;
   void WriteDefinition(TDefinitionWriter& writer) const override;
   std::unique_ptr<TColumn> CloneFor(TGridTable* table) const override;
@@ -246,6 +256,17 @@ class TFloatColumn : public TValueColumn<long double> {
   int TypeId() const override { return kTypeId; }
   const std::string& UnitString() const { return unitString_; }
   bool TopDepth() const { return topDepth_; }
+  // What a user may enter; any finite number that fits the data file by
+  // default.  Values the project reads or converts are not held to it: the
+  // checks before a run name those.
+  const TValueRange& Range() const { return range_; }
+  TFloatColumn* SetRange(const TValueRange& range) {
+    range_ = range;
+    return this;
+  }
+  // The unit as the column shows it in the table's unit system; empty
+  // without one.
+  std::string UnitText() const;
   void InsertRows(int at, int count) override;
   void DeleteRow(int row) override;
   std::string HeaderLine(int i) const override;
@@ -267,6 +288,7 @@ class TFloatColumn : public TValueColumn<long double> {
 
   bool topDepth_;
   std::string unitString_;
+  TValueRange range_;
 };
 
 class TTableColumn : public TColumn {

@@ -40,6 +40,8 @@ std::unique_ptr<T> NewTable(const std::shared_ptr<TTableScope>& scope, int id, c
 constexpr int kIntMin = -2147483647 - 1;
 constexpr int kIntMax = 2147483647;
 constexpr int kNodeMax = 2147483600;
+// A friction angle of 90 degrees or more has no earth-pressure coefficient.
+constexpr TValueRange kFrictionAngle{0, 90, false, true};
 
 const char kInterpolationComment[] =
     "Linear interpolation (when selected) is performed from START node of previous line to END node of the following "
@@ -64,12 +66,12 @@ void AddSoilColumns(TGridTable& t, const char* typeHeader, bool longTerm) {
     parameters.push_back({r.ParameterTable, true});
   }
   t.Add<TEnumColumn>({typeHeader, "Type"}, types);
-  t.Add<TFloatColumn>({"Depth at Bottom", "of the Layer,"}, "L2");
+  t.Add<TFloatColumn>({"Depth at Bottom", "of the Layer,"}, "L2")->SetRange(kNonNegative);
   t.Add<TTableColumn>({"Edit Soil", "Parameters"}, parameters);
 }
 
 void AddDistributedLoadColumns(TGridTable& t, int loadBlanks) {
-  t.Add<TFloatColumn>({"Depth measured from the top of the wall,"}, "L2");
+  t.Add<TFloatColumn>({"Depth measured from the top of the wall,"}, "L2")->SetRange(kNonNegative);
   t.Add<TFloatColumn>({Pad("Lateral distributed line load,", loadBlanks)}, "F/L2");
   t.SetHelpPicture(kPressureSketch);
 }
@@ -103,7 +105,8 @@ std::unique_ptr<TProjectTables> CreateProjectTables() {
     t.Add<TIntColumn>({"To Node No. (End)"}, 1, 0, kIntMax);
     t.Add<TEnumColumn>({Pad("Constant or Interpolate?", 34)},
                        Lines{"Use Constant Value for all Nodes on this Line", "Linear Interpolate to End Node of Next Line"});
-    t.Add<TFloatColumn>({"Flexural Stiffness (EI)"}, "F-L^2");
+    // A wall without bending stiffness has no solution.
+    t.Add<TFloatColumn>({"Flexural Stiffness (EI)"}, "F-L^2")->SetRange(kPositive);
     t.SetComments(Join({"The nodal number at the top of the wall is set to be 0.",
                         "Values of Flexural Stiffness (EI) must be specified for all nodes of the wall.",
                         kInterpolationComment}));
@@ -126,8 +129,9 @@ std::unique_ptr<TProjectTables> CreateProjectTables() {
                              "Linear Interpolate to End Node of Next Line"});
     t.Add<TIntColumn>({"From Node No.", "     (Start)"}, 0, 0, kIntMax);
     t.Add<TIntColumn>({"To Node No.", "   (End)"}, 0, kIntMin, kIntMax);
-    t.Add<TFloatColumn>({"Lateral Spring", "Stiffness"}, "F/L");
-    t.Add<TFloatColumn>({"Rotational Spr.", "Stiff."}, "F-L/RAD.");
+    // A negative spring pushes the wall the way it moves.
+    t.Add<TFloatColumn>({"Lateral Spring", "Stiffness"}, "F/L")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Rotational Spr.", "Stiff."}, "F-L/RAD.")->SetRange(kNonNegative);
     t.SetComments(Join({"The spring stiffnesses are applied at nodal points only (including the specified START and "
                         "END nodes).",
                         kInterpolationComment}));
@@ -137,9 +141,9 @@ std::unique_ptr<TProjectTables> CreateProjectTables() {
   p->PYMod = NewTable<TGridTable>(p->Scope, 16, "p-y Modification Factors", 2, 30);
   {
     TGridTable& t = *p->PYMod;
-    t.Add<TFloatColumn>({"Depth"}, "L2");
-    t.Add<TFloatColumn>({"p-Multiplier"}, "", 1.0L);
-    t.Add<TFloatColumn>({"y-Multiplier"}, "", 1.0L);
+    t.Add<TFloatColumn>({"Depth"}, "L2")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"p-Multiplier"}, "", 1.0L)->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"y-Multiplier"}, "", 1.0L)->SetRange(kPositive);
   }
 
   p->DistLoad = NewTable<TGridTable>(p->Scope, 22, "Distributed Loads", 2, 100);
@@ -173,8 +177,8 @@ std::unique_ptr<TProjectTables> CreateProjectTables() {
     t.Add<TEnumColumn>({"Load Types"}, Lines{"Point Load", "Line Load", "Strip Load"});
     // No unit token: the magnitude is converted by load type with the project.
     t.Add<TFloatColumn>({"Load Magnitude"}, "SEE NOTES");
-    t.Add<TFloatColumn>({"Distance, X"}, "L1");
-    t.Add<TFloatColumn>({"Width of Strip Load, W"}, "L1");
+    t.Add<TFloatColumn>({"Distance, X"}, "L1")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Width of Strip Load, W"}, "L1")->SetRange(kNonNegative);
     t.SetComments(Join({"The unit for point load is lbs or kN ", "The unit for line load is lbs/in. or kN/m ",
                         "The unit for strip load is lbs/in^2 or kN/m^2 ",
                         "For strip load, Distance X goes from the wall to the middle of the strip width"}));
@@ -183,59 +187,62 @@ std::unique_ptr<TProjectTables> CreateProjectTables() {
   p->TiebackTable1 = NewTable<TGridTable>(p->Scope, 77, "Tieback (ground anchor) Table", 1, 20);
   {
     TGridTable& t = *p->TiebackTable1;
-    t.Add<TFloatColumn>({"Depth from top", "of wall,"}, "L2");
-    t.Add<TFloatColumn>({"Cross sectional area", "of steel rod,"}, "L1^2");
-    t.Add<TFloatColumn>({"Elastic modulus", "of steel,"}, "F/L^2");
-    t.Add<TFloatColumn>({"Unbonded anchor", "length,"}, "L2");
-    t.Add<TFloatColumn>({"Angle from", "horizontal,"}, "DEG.");
-    t.Add<TFloatColumn>({"Anchor spacing", "in each row,"}, "L2");
+    // A tieback's stiffness is area times modulus over length, spread over
+    // its spacing: each must be positive; it pulls at an angle short of
+    // the vertical.
+    t.Add<TFloatColumn>({"Depth from top", "of wall,"}, "L2")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Cross sectional area", "of steel rod,"}, "L1^2")->SetRange(kPositive);
+    t.Add<TFloatColumn>({"Elastic modulus", "of steel,"}, "F/L^2")->SetRange(kPositive);
+    t.Add<TFloatColumn>({"Unbonded anchor", "length,"}, "L2")->SetRange(kPositive);
+    t.Add<TFloatColumn>({"Angle from", "horizontal,"}, "DEG.")->SetRange({-90, 90, true, true});
+    t.Add<TFloatColumn>({"Anchor spacing", "in each row,"}, "L2")->SetRange(kPositive);
     t.Add<TFloatColumn>({"Prestressing Force"}, "F");
   }
 
   p->TblClay1 = NewTable<TGridTable>(p->Scope, 18, "Clay", 2, 2);
   {
     TGridTable& t = *p->TblClay1;
-    t.Add<TFloatColumn>({"Total Unit", "Weight,"}, "F/L2^3");
-    t.Add<TFloatColumn>({"Cohesive", "Strength,"}, "F/L2^2");
-    t.Add<TFloatColumn>({"E50", ""}, "");
-    t.Add<TFloatColumn>({"k(py)"}, "F/L^3");
-    t.Add<TFloatColumn>({"Optional Earth", "Pressure Coefficient"}, "");
+    t.Add<TFloatColumn>({"Total Unit", "Weight,"}, "F/L2^3")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Cohesive", "Strength,"}, "F/L2^2")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"E50", ""}, "")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"k(py)"}, "F/L^3")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Optional Earth", "Pressure Coefficient"}, "")->SetRange(kNonNegative);
     t.SetComments(Join(kSoilComment));
   }
   p->TblSand1 = NewTable<TGridTable>(p->Scope, 17, "Sand", 2, 2);
   {
     TGridTable& t = *p->TblSand1;
-    t.Add<TFloatColumn>({"Total Unit", "Weight,"}, "F/L2^3");
-    t.Add<TFloatColumn>({"Friction", "Angle, deg."}, "");
-    t.Add<TFloatColumn>({"k(py)"}, "F/L^3");
-    t.Add<TFloatColumn>({"Optional Earth", "Pressure Coefficient"}, "");
+    t.Add<TFloatColumn>({"Total Unit", "Weight,"}, "F/L2^3")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Friction", "Angle, deg."}, "")->SetRange(kFrictionAngle);
+    t.Add<TFloatColumn>({"k(py)"}, "F/L^3")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Optional Earth", "Pressure Coefficient"}, "")->SetRange(kNonNegative);
     t.SetComments(Join(kSoilComment));
   }
   p->TblSilt1 = NewTable<TGridTable>(p->Scope, 29, "Silt", 2, 2);
   {
     TGridTable& t = *p->TblSilt1;
-    t.Add<TFloatColumn>({"Total Unit ", "Weight,"}, "F/L2^3");
-    t.Add<TFloatColumn>({"Friction", "Angle, deg."}, "");
-    t.Add<TFloatColumn>({"Cohesive", "Strength,"}, "F/L2^2");
-    t.Add<TFloatColumn>({"E50", ""}, "");
-    t.Add<TFloatColumn>({"K(py)"}, "F/L^3");
-    t.Add<TFloatColumn>({"Optional Earth", "Pressure Coefficient"}, "");
+    t.Add<TFloatColumn>({"Total Unit ", "Weight,"}, "F/L2^3")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Friction", "Angle, deg."}, "")->SetRange(kFrictionAngle);
+    t.Add<TFloatColumn>({"Cohesive", "Strength,"}, "F/L2^2")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"E50", ""}, "")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"K(py)"}, "F/L^3")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Optional Earth", "Pressure Coefficient"}, "")->SetRange(kNonNegative);
     t.SetComments(Join(kSoilComment));
   }
   p->TblRock1 = NewTable<TGridTable>(p->Scope, 30, "Strong Rock", 2, 2);
   {
     TGridTable& t = *p->TblRock1;
-    t.Add<TFloatColumn>({"Total Unit", "Weight,"}, "F/L2^3");
-    t.Add<TFloatColumn>({"Uniaxial Compressive", "Strength,"}, "F/L^2");
+    t.Add<TFloatColumn>({"Total Unit", "Weight,"}, "F/L2^3")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Uniaxial Compressive", "Strength,"}, "F/L^2")->SetRange(kNonNegative);
   }
   p->TblRock2 = NewTable<TGridTable>(p->Scope, 31, "Weak Rock", 2, 2);
   {
     TGridTable& t = *p->TblRock2;
-    t.Add<TFloatColumn>({"Total Unit", "Weight,"}, "F/L2^3");
-    t.Add<TFloatColumn>({"Uniaxial Compressive", "Strength,"}, "F/L^2");
-    t.Add<TFloatColumn>({"krm *"}, "");
-    t.Add<TFloatColumn>({"Elastic", "Modulus,"}, "F/L^2");
-    t.Add<TFloatColumn>({"RQD", "%"}, "");
+    t.Add<TFloatColumn>({"Total Unit", "Weight,"}, "F/L2^3")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Uniaxial Compressive", "Strength,"}, "F/L^2")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"krm *"}, "")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Elastic", "Modulus,"}, "F/L^2")->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"RQD", "%"}, "")->SetRange({0, 100});
     t.SetComments("* krm is a strain constant that seve to establish the overall stiffness of the curves");
   }
 
@@ -244,8 +251,8 @@ std::unique_ptr<TProjectTables> CreateProjectTables() {
     TGridTableChart& t = *p->PYCurves2;
     t.Add<TIntColumn>({"Node # "}, 0, kIntMin, kIntMax);
     t.Add<TTableColumn>({"Curve Sets"}, TGridTableList{{38, true}});
-    t.Add<TFloatColumn>({"Multiplier for p-value"}, "", 1.0L);
-    t.Add<TFloatColumn>({"Multiplier for y-value"}, "", 1.0L);
+    t.Add<TFloatColumn>({"Multiplier for p-value"}, "", 1.0L)->SetRange(kNonNegative);
+    t.Add<TFloatColumn>({"Multiplier for y-value"}, "", 1.0L)->SetRange(kPositive);
   }
   p->PYCurve2 = NewTable<TGridTableChart>(p->Scope, 38, "External p-y Curve", 2, 17, "Point");
   {
@@ -276,7 +283,7 @@ std::unique_ptr<TProjectTables> CreateProjectTables() {
   {
     TGridTableChart& t = *p->Rows2;
     t.Add<TFloatColumn>({"Bending moment"}, "F-L");
-    t.Add<TFloatColumn>({"Flexural rigidity"}, "F-L^2");
+    t.Add<TFloatColumn>({"Flexural rigidity"}, "F-L^2")->SetRange(kPositive);
     t.ChartShown = true;
     t.XColumn = 0;
     t.YColumn = 1;

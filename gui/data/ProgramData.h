@@ -53,7 +53,9 @@ class TProgramData {
   int PYOption = kNoPYCurves;                        // TPYCurves
   int MEICurveCount = 0;
   int TiebackCount = 0;
-  int IncrementCount = 0;
+  // The wall properties dialog's own value: a new project shows and saves
+  // the same count, and the engine takes it.
+  int IncrementCount = 80;
   long double IncrementLength = 0;
   long double MaxDeflection = 100;
   long double ClosureTolerance = 1e-5L;

@@ -51,8 +51,11 @@ void TProgramData::EmptyTables() {
 
 void TProgramData::FillToMinRows() {
   // Chart tables keep their count: an added p-y curve set or moment-EI
-  // curve would be written as data.
+  // curve would be written as data.  The wall stiffness keeps its rows as
+  // read: an added row would be a stiffness nobody entered, and a file
+  // without rows is told by the checks before a run.
   for (TGridTable* t : tables_->Plain()) {
+    if (t == tables_->PileSect.get()) continue;
     if (t->RowCount() < t->MinRows()) t->SetRowCount(t->MinRows());
   }
 }

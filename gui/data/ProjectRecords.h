@@ -201,6 +201,9 @@ std::string EndOfText(const TWordReader& r);
 // The most construction stages a project has, each a problem of its own.
 constexpr int kMaxStages = 5;
 
+// The most increments the engine takes: stations 0 to 300.
+constexpr int kMaxIncrements = 300;
+
 // The continuation record after a problem that the long-term problem follows.
 constexpr int kLongTermFollows = 9;
 

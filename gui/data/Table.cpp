@@ -137,14 +137,7 @@ std::string TGridTable::UnitOverflow(int system) const {
       const long double factor = UnitFactor(f->UnitString(), units_, system);
       for (int r = 0; r < f->CellCount(); ++r) {
         if (std::isfinite(f->GetFloat(r) * factor)) continue;
-        std::string header;
-        for (const std::string& line : f->Headers()) {
-          std::string part = line;
-          while (!part.empty() && (part.back() == ' ' || part.back() == ',')) part.pop_back();
-          if (part.empty()) continue;
-          header += (header.empty() ? "" : " ") + part;
-        }
-        return EditorTitle() + ", row " + std::to_string(r + 1) + ", column \"" + header + "\"";
+        return f->CellPlace(r);
       }
     } else if (auto* t = dynamic_cast<const TTableColumn*>(c.get())) {
       for (int r = 0; r < t->CellCount(); ++r) {

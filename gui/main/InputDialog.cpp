@@ -21,19 +21,20 @@ TInputDialog::TInputDialog(TProgramData& data, QMdiArea* area, const QString& ti
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
-TDataEdit* TInputDialog::AddField(QGridLayout* grid, int row, const QString& caption, const QString& unitString,
-                                  long double TProgramData::*field, long double englishFactor) {
+TDataEdit* TInputDialog::AddField(QGridLayout* grid, int row, const QString& caption, TProjectField field) {
+  const TFieldDescription& d = FieldDescription(field);
   auto* label = new QLabel(this);
   auto* edit = new TDataEdit(this);
   edit->SetDisplayDigits(kReadableDigits);
   edit->SetEditLabel(label);
   edit->SetCaption(caption);
-  edit->SetUnitsString(unitString);
+  edit->SetUnitsString(QString::fromLatin1(d.UnitString));
+  edit->SetRange(d.Range, QString::fromLatin1(d.Name));
   edit->SetUnits(data_.UnitSystem);
   edit->setMinimumWidth(110);
   grid->addWidget(label, row, 0);
   grid->addWidget(edit, row, 1);
-  bindings_.push_back({edit, field, englishFactor, {}});
+  bindings_.push_back({edit, d.Member, d.EnglishFactor, {}});
   return edit;
 }
 
@@ -64,7 +65,7 @@ void TInputDialog::Loaded(const TDataEdit* field) {
 void TInputDialog::LoadFields() {
   for (TBinding& b : bindings_) {
     if (b.Field == nullptr) continue;
-    b.Edit->SetNumber(data_.*b.Field * Factor(b));
+    b.Edit->ShowAsHeld(data_.*b.Field * Factor(b));
     b.LoadedText = b.Edit->text();
   }
 }
@@ -91,10 +92,22 @@ void TInputDialog::Activate() {
   Load();
 }
 
-bool TInputDialog::CommitEdit() {
+bool TInputDialog::CheckEditedFields() {
   if (auto* edit = qobject_cast<TDataEdit*>(focusWidget())) {
     if (!edit->CheckEntry()) return false;
   }
+  for (TBinding& b : bindings_) {
+    if (b.Edit == focusWidget() || !Edited(b.Edit)) continue;
+    if (!b.Edit->CheckEntry()) {
+      b.Edit->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TInputDialog::CommitEdit() {
+  if (!CheckEditedFields()) return false;
   Store();
   return true;
 }

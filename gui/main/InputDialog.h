@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "ProjectFields.h"
 #include "Sketches.h"
 #include "TableEditors.h"
 
@@ -43,16 +44,18 @@ class TInputDialog : public QWidget, public TCommitTarget {
   virtual void Load() {}
   virtual void Store() {}
 
-  // A labelled entry field on a row of grid.  A value held in the project
-  // in inches (or per square inch) and shown in feet (or per square foot) in
-  // unit system 1 gives the factor of the display: 1/12 or 144.
-  TDataEdit* AddField(QGridLayout* grid, int row, const QString& caption, const QString& unitString,
-                      long double TProgramData::*field = nullptr, long double englishFactor = 1);
+  // A labelled entry field on a row of grid for a value of the project: its
+  // unit, range and the project member it shows come from the field's
+  // description (ProjectFields).
+  TDataEdit* AddField(QGridLayout* grid, int row, const QString& caption, TProjectField field);
   // Shows the bound fields.
   void LoadFields();
   // Stores the bound fields the user changed; marks the project modified
   // when one did.
   void StoreFields();
+  // Checks every field the user changed, the focused one first; a field
+  // whose value cannot be accepted has told the user and taken the focus.
+  bool CheckEditedFields();
   // Text shown by the last load of field, to tell an edit from a display.
   bool Edited(const TDataEdit* field) const;
   void Loaded(const TDataEdit* field);

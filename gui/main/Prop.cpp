@@ -11,18 +11,9 @@
 
 namespace ramvex {
 
-namespace {
-// Free heights are held in inches and shown in feet in unit system 1.
-constexpr long double kFeetPerInch = 1.0L / 12.0L;
-}  // namespace
-
 TDlgProp::TDlgProp(TProgramData& data, QMdiArea* area) : TInputDialog(data, area, QStringLiteral("Wall Properties")) {
   auto* grid = new QGridLayout(this);
-  increments_ = AddField(grid, 0, QStringLiteral("&Increments (nodes)"), QString());
-  increments_->SetIntegerOnly(true);
-  increments_->SetMaxVal(300);
-  increments_->SetMinVal(1);
-  increments_->SetNumber(80);
+  increments_ = AddField(grid, 0, QStringLiteral("&Increments (nodes)"), TProjectField::IncrementCount);
 
   auto* stiffness = new QLabel(QStringLiteral("Wall Stiffness (EI)"), this);
   section_ = new QPushButton(QStringLiteral("Enter Section Data"), this);
@@ -30,20 +21,17 @@ TDlgProp::TDlgProp(TProgramData& data, QMdiArea* area) : TInputDialog(data, area
   grid->addWidget(section_, 1, 1);
   connect(section_, &QPushButton::clicked, this, [this] { ShowEditor(*data_.Tables().PileSect, area_); });
 
-  incrementLength_ = AddField(grid, 2, QStringLiteral("Increment Length"), QStringLiteral("L"),
-                              &TProgramData::IncrementLength);
-  freeHeight_ = AddField(grid, 3, QStringLiteral("Free Height of Wall"), QStringLiteral("L2"), &TProgramData::FreeHeight,
-                         kFeetPerInch);
+  incrementLength_ = AddField(grid, 2, QStringLiteral("Increment Length"), TProjectField::IncrementLength);
+  freeHeight_ = AddField(grid, 3, QStringLiteral("Free Height of Wall"), TProjectField::FreeHeight);
   maxDeflection_ = AddField(grid, 4, QStringLiteral("Maximum Allowable Deflection for computation iteration"),
-                            QStringLiteral("L"), &TProgramData::MaxDeflection);
+                            TProjectField::MaxDeflection);
   grid->addWidget(new QLabel(QStringLiteral("(Approx.10% of the wall height)  "), this), 5, 0);
-  tolerance_ = AddField(grid, 6, QStringLiteral("Deflection Closure Tolerance"), QStringLiteral("L"),
-                        &TProgramData::ClosureTolerance);
+  tolerance_ = AddField(grid, 6, QStringLiteral("Deflection Closure Tolerance"), TProjectField::ClosureTolerance);
   grid->setRowStretch(7, 1);
 }
 
 void TDlgProp::Load() {
-  increments_->SetNumber(data_.IncrementCount);
+  increments_->ShowAsHeld(data_.IncrementCount);
   Loaded(increments_);
   LoadFields();
 }

@@ -13,6 +13,8 @@
 #include "AssignError.h"
 #include "DataEdit.h"
 #include "NumberText.h"
+#include "ProjectFields.h"
+#include "ProjectRecords.h"
 
 namespace ramvex {
 
@@ -44,9 +46,8 @@ TDlgStage::TDlgStage(QWidget* parent) : QDialog(parent) {
   count_ = new TDataEdit(group);
   count_->SetEditLabel(label);
   count_->SetCaption(QStringLiteral("Enter the total number of stages (Max. = 5, Min =2)"));
-  count_->SetIntegerOnly(true);
-  count_->SetMaxVal(kMaxStages);
-  count_->SetMinVal(1);
+  const TFieldDescription& stages = FieldDescription(TProjectField::StageCount);
+  count_->SetRange(stages.Range, QString::fromLatin1(stages.Name));
   count_->SetNumber(2);
   count_->setMaximumWidth(60);
   up_ = new QToolButton(group);
@@ -85,7 +86,8 @@ void TDlgStage::EnableCount(bool on) {
 }
 
 void TDlgStage::Activate(int stageCount) {
-  count_->SetNumber(stageCount);
+  // An unstaged project shows its single stage in the disabled field.
+  count_->ShowAsHeld(stageCount);
   check_->setChecked(stageCount > 1);
   EnableCount(stageCount > 1);
 }
@@ -99,7 +101,7 @@ void TDlgStage::Checked(bool on) {
     }
     if (v <= 1) count_->SetNumber(2);
   } else {
-    count_->SetNumber(1);
+    count_->ShowAsHeld(1);
   }
   EnableCount(on);
 }
@@ -116,16 +118,17 @@ void TDlgStage::Step(int delta) {
 }
 
 void TDlgStage::Ok() {
-  if (!count_->CheckEntry()) return;
+  // A cleared box is one stage whatever the field holds; a checked box asks
+  // for a staged analysis, so its count must lie in the staged range.
   int n = 1;
-  try {
-    n = static_cast<int>(RoundHalfEven(count_->Number()));
-  } catch (const EAssignError&) {
-    return;
+  if (check_->isChecked()) {
+    if (!count_->CheckEntry()) return;
+    try {
+      n = static_cast<int>(RoundHalfEven(count_->Number()));
+    } catch (const EAssignError&) {
+      return;
+    }
   }
-  // A checked box asks for a staged analysis; a count of 1 there would
-  // silently drop it.
-  if (!check_->isChecked()) n = 1;
   if (OnAccept && !OnAccept(n)) return;
   accept();
 }

@@ -18,8 +18,6 @@ class TDlgStage : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxStages = 5;
-
   explicit TDlgStage(QWidget* parent = nullptr);
 
   // Shows the project's stage count.

@@ -61,20 +61,57 @@ class DataEditTest : public ::testing::Test {
   QStringList messages;
 };
 
-TEST_F(DataEditTest, ValuesOutsideTheLimitsAreReplacedByTheLimit) {
+TEST_F(DataEditTest, ValuesOutsideTheLimitsAreToldAndKeptAsTyped) {
   field->SetMinVal(1);
   field->SetMaxVal(300);
   field->setText("500");
   EXPECT_FALSE(field->CheckEntry());
-  EXPECT_EQ(field->text(), "300");
+  EXPECT_EQ(field->text(), "500");
   field->setText("0");
   EXPECT_FALSE(field->CheckEntry());
-  EXPECT_EQ(field->text(), "1");
-  EXPECT_EQ(messages, QStringList({"Entry must be less than or equal to 300",
-                                   "Entry must be greater than or equal to 1"}));
+  EXPECT_EQ(field->text(), "0");
+  EXPECT_EQ(messages, QStringList({"Entry must be between 1 and 300; 500 was entered.",
+                                   "Entry must be between 1 and 300; 0 was entered."}));
   field->setText("300");
   EXPECT_TRUE(field->CheckEntry());
   EXPECT_EQ(messages.size(), 2);
+}
+
+// A field given a range and a name: every message names the field, the
+// range in the field's unit and the value, and the text stays as typed.
+TEST_F(DataEditTest, RangeMessagesNameTheFieldAndKeepTheEntry) {
+  field->SetCaption("&Increment Length");
+  field->SetUnitsString("L2");
+  field->SetUnits(1);
+  field->SetRange(kPositive, "Increment Length");
+  struct Case {
+    const char* text;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {"-5", "Increment Length must be greater than 0 ft; -5 was entered."},
+      {"-0.1", "Increment Length must be greater than 0 ft; -0.1 was entered."},
+      {"0", "Increment Length must be greater than 0 ft; 0 was entered."},
+      {"1E999", "Increment Length must be less than or equal to 1E300 ft and greater than 0 ft; 1E999 was entered."},
+      {"1E300", ""},
+      {"1E-300", ""},
+      {"0.5", ""},
+  };
+  for (const Case& k : cases) {
+    messages.clear();
+    field->setText(k.text);
+    const bool ok = *k.message == '\0';
+    EXPECT_EQ(field->CheckEntry(), ok) << k.text;
+    EXPECT_EQ(messages, ok ? QStringList() : QStringList{k.message}) << k.text;
+    if (!ok) {
+      EXPECT_EQ(field->text(), k.text);
+    }
+  }
+  // Without a name the caption names the field.
+  field->SetRange({1, 300, false, false, true});
+  field->setText("500");
+  messages.clear();
+  EXPECT_FALSE(field->CheckEntry());
+  EXPECT_EQ(messages, QStringList{"Increment Length must be between 1 and 300 ft; 500 was entered."});
 }
 
 TEST_F(DataEditTest, IntegerOnlyMessages) {
@@ -146,8 +183,8 @@ TEST_F(DataEditTest, LeavingTheFieldChecksItAndKeepsTheFocus) {
   ASSERT_TRUE(field->hasFocus());
   Type("500");
   QTest::keyClick(field, Qt::Key_Tab);
-  EXPECT_EQ(messages, QStringList({"Entry must be less than or equal to 300"}));
-  EXPECT_EQ(field->text(), "300");
+  EXPECT_EQ(messages, QStringList({"Entry must be less than or equal to 300; 500 was entered."}));
+  EXPECT_EQ(field->text(), "500");
   EXPECT_TRUE(field->hasFocus());
 
   Type("2^8");
@@ -274,8 +311,8 @@ TEST_F(DataEditTest, ReadableDigitsTakeATypedValueAsEvaluated) {
   field->SetMaxVal(2.0L / 3.0L);
   Type("1");
   EXPECT_FALSE(field->CheckEntry());
-  EXPECT_EQ(messages, QStringList{"Entry must be less than or equal to 0.6666666667"});
-  EXPECT_EQ(field->Number(), 2.0L / 3.0L);
+  EXPECT_EQ(messages, QStringList{"Entry must be less than or equal to 0.6666666667; 1 was entered."});
+  EXPECT_EQ(field->Number(), 1.0L);
   // Fewer digits chosen later show the value held, not its old text.
   field->SetNumber(1.0L / 7.0L);
   field->SetDisplayDigits(4);

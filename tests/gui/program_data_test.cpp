@@ -41,7 +41,8 @@ TEST_F(ProjectTest, NewProjectWrittenAtOnce) {
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(lines[0], "New Wall");
   EXPECT_EQ(lines[1], "1\t0\t1\t0\t2\t2\t0\t1\t0\t0");
-  EXPECT_EQ(lines[2], "0\t0\t100\t0.00001\t0\t0");
+  // The increment count the wall properties dialog shows.
+  EXPECT_EQ(lines[2], "80\t0\t100\t0.00001\t0\t0");
   EXPECT_EQ(lines[3], "0\t1\t1\t0");
   EXPECT_EQ(lines[4], "0");  // concentrated loads
   EXPECT_EQ(lines[5], "0");  // springs
@@ -51,6 +52,23 @@ TEST_F(ProjectTest, NewProjectWrittenAtOnce) {
   EXPECT_EQ(lines[9], "1");  // one soil layer
   EXPECT_EQ(lines.back(), "0");
   EXPECT_NE(data.DataFileText().find("\r\n"), std::string::npos);
+}
+
+// A file without wall stiffness rows reads as a project without them: no
+// row is invented (a 0-1 row of EI 0 would give all-zero results), and the
+// project writes the same file again.
+TEST_F(ProjectTest, AFileWithoutStiffnessRowsKeepsNone) {
+  test::FillFullProject(data);
+  tables->PileSect->SetRowCount(0);
+  const std::string text = data.DataFileText();
+  EXPECT_EQ(Lines(text)[1].substr(0, 6), "1\t1\t0\t");  // NSTIF 0
+  WriteText(File("bare.rv5d"), text);
+  auto tables2 = CreateProjectTables();
+  TProgramData other{*tables2};
+  other.NewProject();
+  other.ReadProject(File("bare.rv5d"), kVersion2015);
+  EXPECT_EQ(tables2->PileSect->RowCount(), 0);
+  EXPECT_EQ(other.DataFileText(), text);
 }
 
 TEST_F(ProjectTest, OptionsDecideWhatIsWritten) {

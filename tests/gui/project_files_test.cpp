@@ -289,15 +289,18 @@ TEST_F(ProjectFiles, AValueThatOverflowsInTheFileUnitsIsRefusedWithItsLine) {
 TEST_F(ProjectFiles, AUnitSwitchThatWouldOverflowIsRefusedWhole) {
   test::FillFullProject(data);
   data.SwitchUnits(2);
-  // Typed in SI: a clay cohesion of 1E4931 kPa, beyond any value in psf.
+  // Held in SI (no entry takes it, but a program may set it): a clay
+  // cohesion of 1E4931 kPa, beyond any value in psf.
   TGridTable* clay = tables->NewSoil->Nested(2, 0);
-  clay->Column(1)->SetText(0, "1E4931");
+  clay->Column(1)->SetFloat(0, 1E4931L);
   const std::string before = data.DataFileText();
   try {
     data.SwitchUnits(1);
     ADD_FAILURE() << "switched";
   } catch (const EAssignError& e) {
-    EXPECT_NE(std::string(e.what()).find(clay->EditorTitle() + ", row 1"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Soil Layers, row 1, " + clay->Caption() + ", row 1, column"),
+              std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(data.UnitSystem, 2);
   EXPECT_EQ(data.DataFileText(), before);

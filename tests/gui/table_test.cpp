@@ -137,38 +137,43 @@ TEST(GridTable, TopDepthNeedsAFloatColumnAfterIt) {
   EXPECT_EQ(t.Column(1)->CellCount(), 0);
 }
 
-TEST(GridTable, IntegerEntryErrorsWhileTheEditorIsOpen) {
+TEST(GridTable, IntegerEntryOutsideTheRangeIsRefusedWithOrWithoutAnEditor) {
   TGridTable t;
+  t.SetCaption("Counts");
   auto* c = t.Add<TIntColumn>({"N"}, 0, -10, 100);
   t.SetRowCount(1);
   Recorder editor;
-  t.SetListener(&editor);
   struct Case {
     const char* text;
     const char* message;
-  } cases[] = {{"2.5", "Entry must be an integer."},
-               {"-2.5", "Entry must be an integer."},
-               {"101", "Entry must be between -10 and 100."},
-               {"-11", "Entry must be between -10 and 100."}};
-  for (const Case& k : cases) {
-    try {
-      c->SetText(0, k.text);
-      ADD_FAILURE() << k.text;
-    } catch (const EAssignError& e) {
-      EXPECT_STREQ(e.what(), k.message) << k.text;
+  } cases[] = {
+      {"2.5", "Counts, row 1, column \"N\": must be a whole number from -10 to 100; 2.5 was entered."},
+      {"-2.5", "Counts, row 1, column \"N\": must be a whole number from -10 to 100; -2.5 was entered."},
+      {"-0.1", "Counts, row 1, column \"N\": must be a whole number from -10 to 100; -0.1 was entered."},
+      {"101", "Counts, row 1, column \"N\": must be between -10 and 100; 101 was entered."},
+      {"-11", "Counts, row 1, column \"N\": must be between -10 and 100; -11 was entered."},
+      {"1e12", "Counts, row 1, column \"N\": must be between -10 and 100; 1E12 was entered."},
+      {"1E999", "Counts, row 1, column \"N\": must be between -10 and 100; 1E999 was entered."},
+  };
+  // Nothing is rounded or clipped, whether an editor is open or not.
+  for (bool open : {true, false}) {
+    t.SetListener(open ? &editor : nullptr);
+    for (const Case& k : cases) {
+      try {
+        c->SetText(0, k.text);
+        ADD_FAILURE() << k.text;
+      } catch (const EAssignError& e) {
+        EXPECT_STREQ(e.what(), k.message) << k.text;
+      }
+      EXPECT_EQ(c->GetInt(0), 0);
     }
-    EXPECT_EQ(c->GetInt(0), 0);
   }
-  c->SetText(0, "3*4+1e-12");
+  c->SetText(0, "3*4+1e-12");  // arithmetic noise on a whole number
   EXPECT_EQ(c->GetInt(0), 12);
-  // Without an editor the value is rounded, halves to even, and the
-  // 32-bit range still holds.
-  t.HideEditor();
-  c->SetText(0, "2.5");
-  EXPECT_EQ(c->GetInt(0), 2);
-  c->SetText(0, "3.5");
-  EXPECT_EQ(c->GetInt(0), 4);
-  EXPECT_THROW(c->SetText(0, "1e12"), EAssignError);
+  c->SetText(0, "-10");
+  EXPECT_EQ(c->GetInt(0), -10);
+  c->SetText(0, "100");
+  EXPECT_EQ(c->GetInt(0), 100);
   EXPECT_THROW(c->SetText(0, "1/0"), EAssignError);
 }
 

@@ -89,6 +89,13 @@ void TDataEdit::SetNumber(long double value) {
   Show(value);
 }
 
+void TDataEdit::ShowAsHeld(long double value) {
+  const bool loading = loading_;
+  loading_ = true;
+  SetNumber(value);
+  loading_ = loading;
+}
+
 void TDataEdit::SetMinVal(long double value) {
   if (std::isnan(value)) return;
   if (loading_) {
@@ -124,6 +131,33 @@ void TDataEdit::SetIntegerOnly(bool value) {
 }
 
 void TDataEdit::SetHex(bool value) { hex_ = value; }
+
+void TDataEdit::SetRange(const TValueRange& range, const QString& name) {
+  minVal_ = range.Min;
+  maxVal_ = range.Max;
+  minOpen_ = range.MinOpen;
+  maxOpen_ = range.MaxOpen;
+  integerOnly_ = range.Integer;
+  name_ = name;
+}
+
+TValueRange TDataEdit::Range() const {
+  // No number beyond the largest real reaches the project: the data file
+  // could not hold it.
+  return {std::max(minVal_, -kLargestReal), std::min(maxVal_, kLargestReal), minOpen_, maxOpen_, integerOnly_};
+}
+
+QString TDataEdit::RangeError(long double value) const {
+  QString name = name_;
+  if (name.isEmpty()) {
+    name = caption_;
+    name.remove(QLatin1Char('&'));
+    name = name.trimmed();
+  }
+  const std::string units = unitsString_.isEmpty() ? std::string() : RenderEntryUnits(unitsString_.toStdString(), units_);
+  const auto message = RangeMessage(Range(), value, name.toStdString(), units);
+  return message ? QString::fromStdString(*message) : QString();
+}
 
 void TDataEdit::SetCaption(const QString& caption) {
   caption_ = caption;
@@ -194,12 +228,9 @@ void TDataEdit::ExitCheck() {
     Fail(error);
   } else if (integerOnly_ && value != std::trunc(value)) {
     Fail(QStringLiteral("Entry must be an integer."));
-  } else if (value < minVal_) {
-    SetNumber(minVal_);
-    Fail(QStringLiteral("Entry must be greater than or equal to ") + Display(minVal_));
-  } else if (value > maxVal_) {
-    SetNumber(maxVal_);
-    Fail(QStringLiteral("Entry must be less than or equal to ") + Display(maxVal_));
+  } else if (const QString outside = RangeError(value); !outside.isEmpty()) {
+    // The entry stays as typed for the user to correct.
+    Fail(outside);
   } else {
     Show(value);
     valid_ = true;

@@ -1,7 +1,9 @@
 // Numeric entry field: a one-line text box that takes a numeric expression,
 // checks it against limits and an integer requirement when the user leaves
 // it or presses Enter, and keeps an attached label showing its caption and
-// its unit in the current unit system.
+// its unit in the current unit system.  A value outside the limits is told
+// by a message naming the field, its range and the value, and stays in the
+// field as typed: nothing is put in its place.
 #pragma once
 
 #include <QLabel>
@@ -10,6 +12,8 @@
 #include <QString>
 
 #include <functional>
+
+#include "ValueRanges.h"
 
 namespace ramvex {
 
@@ -27,6 +31,9 @@ class TDataEdit : public QLineEdit {
   // writing clamps to [MinVal, MaxVal] and shows the display format.
   long double Number() const;
   void SetNumber(long double value);
+  // Shows a value as it is, outside the limits too: a dialog shows what the
+  // project holds, never a value put in its place.
+  void ShowAsHeld(long double value);
 
   long double MinVal() const { return minVal_; }
   void SetMinVal(long double value);
@@ -34,6 +41,14 @@ class TDataEdit : public QLineEdit {
   void SetMaxVal(long double value);
   bool IntegerOnly() const { return integerOnly_; }
   void SetIntegerOnly(bool value);
+  // The limits, their openness and the integer requirement in one, and the
+  // field's name in messages (the caption without its accelerator when
+  // empty).
+  void SetRange(const TValueRange& range, const QString& name = QString());
+  TValueRange Range() const;
+  // Empty when value may be entered, otherwise the message the exit check
+  // shows.
+  QString RangeError(long double value) const;
   bool Hex() const { return hex_; }
   void SetHex(bool value);
 
@@ -85,6 +100,9 @@ class TDataEdit : public QLineEdit {
 
   long double minVal_;
   long double maxVal_;
+  bool minOpen_ = false;
+  bool maxOpen_ = false;
+  QString name_;
   bool integerOnly_ = false;
   bool hex_ = false;
   QString caption_;

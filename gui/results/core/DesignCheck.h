@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ProjectRecords.h"
 #include "ReportOutcome.h"
 #include "ResultsSummary.h"
 
@@ -29,9 +30,6 @@ class EDesignError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// The engine's limit on the number of increments.
-constexpr int kMaxIncrements = 300;
 
 // Lengths of a study are given as the program shows wall lengths: feet in
 // US projects, metres in SI ones, the stored unit in other units.

@@ -124,11 +124,65 @@ TEST_F(EditorWindowTest, IntegerCellsCheckTheirLimits) {
   EXPECT_FALSE(form->CommitEdit());
   Type(form, 0, 0, "2147483647");
   EXPECT_FALSE(form->CommitEdit());
-  EXPECT_EQ(messages, (QStringList{"Entry must be an integer.", "Entry must be an integer.",
-                                   "Entry must be between 0 and 2147483600."}));
+  EXPECT_EQ(messages,
+            (QStringList{
+                "Wall Stiffness, row 1, column \"From Node No. (Start)\": must be a whole number from 0 to 2147483600; "
+                "2.5 was entered.",
+                "Wall Stiffness, row 1, column \"From Node No. (Start)\": must be a whole number from 0 to 2147483600; "
+                "-2.5 was entered.",
+                "Wall Stiffness, row 1, column \"From Node No. (Start)\": must be between 0 and 2147483600; "
+                "2147483647 was entered."}));
   Type(form, 0, 0, "7");
   EXPECT_TRUE(form->CommitEdit());
   EXPECT_EQ(tables->PileSect->Int(0, 0), 7);
+}
+
+// A value outside its column's range is told with the table, row, column,
+// range and value; the cell keeps the text typed and nothing is stored.
+TEST_F(EditorWindowTest, CellsOutsideTheirRangeAreToldAndKeepTheText) {
+  tables->NewSoil->SetRowCount(2);
+  tables->NewSoil->Column(kLayerBottom)->SetFloat(1, 20);
+  tables->PileSect->Column(kStiffnessEI)->SetFloat(0, 5e9L);
+  struct Case {
+    TGridTable* table;
+    int column;  // visible column
+    int row;
+    const char* text;
+    const char* message;  // empty: taken
+  } cases[] = {
+      {tables->NewSoil.get(), 1, 1, "-5",
+       "Soil Layers, row 2, column \"Depth at Bottom of the Layer\": must be greater than or equal to 0 ft; -5 was "
+       "entered."},
+      {tables->NewSoil.get(), 1, 1, "-0.1",
+       "Soil Layers, row 2, column \"Depth at Bottom of the Layer\": must be greater than or equal to 0 ft; -0.1 "
+       "was entered."},
+      {tables->NewSoil.get(), 1, 1, "1E999",
+       "Soil Layers, row 2, column \"Depth at Bottom of the Layer\": must be less than or equal to 1E300 ft and "
+       "at least 0 ft; 1E999 was entered."},
+      {tables->NewSoil.get(), 1, 1, "0", ""},
+      {tables->PileSect.get(), 3, 0, "0",
+       "Wall Stiffness, row 1, column \"Flexural Stiffness (EI)\": must be greater than 0 lbs-in^2; 0 was entered."},
+      {tables->PileSect.get(), 3, 0, "-5",
+       "Wall Stiffness, row 1, column \"Flexural Stiffness (EI)\": must be greater than 0 lbs-in^2; -5 was entered."},
+      {tables->PileSect.get(), 3, 0, "1E-300", ""},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    TTableForm* form = Open(*c.table);
+    const long double before = c.table->Float(c.table->IndexOf(c.table->VisibleColumn(c.column)), c.row);
+    Type(form, c.column, c.row, c.text);
+    const bool ok = *c.message == '\0';
+    EXPECT_EQ(form->CommitEdit(), ok) << c.text;
+    EXPECT_EQ(messages, ok ? QStringList() : QStringList{c.message}) << c.text;
+    if (!ok) {
+      EXPECT_EQ(CellText(form, c.column, c.row), c.text);
+      EXPECT_EQ(c.table->Float(c.table->IndexOf(c.table->VisibleColumn(c.column)), c.row), before);
+      Type(form, c.column, c.row, "1");
+      ASSERT_TRUE(form->CommitEdit());
+    }
+    c.table->HideEditor();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(EditorWindowTest, LeavingAnUntouchedCellKeepsTheStoredDigits) {

@@ -81,6 +81,14 @@ bool IsInteger(const TGridTable& table, int visibleColumn) {
   return table.VisibleColumn(visibleColumn)->TypeId() == TIntColumn::kTypeId;
 }
 
+// Whether the column takes the value: these sequences type valid entries.
+bool Takes(const TGridTable& table, int visibleColumn, long double value) {
+  const TColumn* c = table.VisibleColumn(visibleColumn);
+  if (auto* f = dynamic_cast<const TFloatColumn*>(c)) return f->Range().Contains(value);
+  if (auto* i = dynamic_cast<const TIntColumn*>(c)) return i->Range().Contains(value);
+  return true;
+}
+
 TEST_F(TableTypingTest, KeysTypedRightAfterAClickOnTheCurrentCellAllCount) {
   // A new project's soil layers: one row, the depth cell current.
   TTableForm* form = Open(*tables->NewSoil);
@@ -218,8 +226,10 @@ void RunSequence(TTableForm* form, TGridTable& table, unsigned seed, int actions
       if (!integer && !(appending && e.Typing->find('.') != std::string::npos) && pick(2) == 0) {
         text += "." + std::to_string(pick(10));
       }
-      // Entries stay within every column's range: no 14-digit node numbers.
+      // Entries stay within every column's range: no 14-digit node numbers,
+      // no zero stiffness.
       if (appending && e.Typing->size() + text.size() > 7) continue;
+      if (!Takes(table, cell.Column, std::stold(appending ? *e.Typing + text : text))) continue;
       out << "type(" << text << ") ";
       if (!form->Grid()->Editing() || editorFresh || !e.Typing) {
         e.Typing = text;

@@ -104,7 +104,7 @@ TEST(FillTable, AnEntryErrorKeepsTheRowsReadBeforeIt) {
   t.SetListener(&editor);
   TImportResult r = FillTableFromLines(t, {"1 1.5", "2 2.5", "99 3", "4 4"}, [&] { t.AddRows(); });
   EXPECT_EQ(r.RowsFilled, 2);
-  EXPECT_EQ(r.Error, "Entry must be between 0 and 10.");
+  EXPECT_EQ(r.Error, "Row 3, column \"Node\": must be between 0 and 10; 99 was entered.");
   EXPECT_EQ(t.RowCount(), 2);
   EXPECT_EQ(t.Int(0, 1), 2);
   EXPECT_EQ(t.Float(1, 1), 2.5L);
@@ -114,7 +114,7 @@ TEST(FillTable, AnEntryErrorKeepsTheRowsReadBeforeIt) {
   t.Column(1)->SetFloat(0, 7.5L);
   r = FillTableFromLines(t, {"2.5 1"}, [&] { t.AddRows(); });
   EXPECT_EQ(r.RowsFilled, 0);
-  EXPECT_EQ(r.Error, "Entry must be an integer.");
+  EXPECT_EQ(r.Error, "Row 1, column \"Node\": must be a whole number from 0 to 10; 2.5 was entered.");
   EXPECT_EQ(t.RowCount(), 2);
   EXPECT_EQ(t.Int(0, 0), 5);
   EXPECT_EQ(t.Float(1, 0), 7.5L);

@@ -70,10 +70,10 @@ TEST_F(DialogsTest, LookingAtADialogChangesNothing) {
   form->History().MarkSaved();
   auto* prop = Open<TDlgProp>(C::DataProp);
   ASSERT_NE(prop, nullptr);
-  // A new project has no increments; the field shows its lowest value.
-  EXPECT_EQ(prop->Increments()->text(), "1");
+  // A new project shows the increments it saves.
+  EXPECT_EQ(prop->Increments()->text(), "80");
   EXPECT_TRUE(form->CommitActiveWindow());
-  EXPECT_EQ(form->Data().IncrementCount, 0);
+  EXPECT_EQ(form->Data().IncrementCount, 80);
   EXPECT_EQ(form->Data().FreeHeight, 100.0L);
   EXPECT_FALSE(form->IsModified());
 }
@@ -83,9 +83,14 @@ TEST_F(DialogsTest, IncrementsAreWholeNumbersFromOneTo300) {
   ASSERT_NE(prop, nullptr);
   Type(prop->Increments(), "0");
   EXPECT_FALSE(form->CommitActiveWindow());
-  EXPECT_EQ(fieldMessages, QStringList{"Entry must be greater than or equal to 1"});
-  EXPECT_EQ(prop->Increments()->text(), "1");
-  EXPECT_EQ(form->Data().IncrementCount, 0);  // nothing stored from a failed entry
+  EXPECT_EQ(fieldMessages, QStringList{"Increments (nodes) must be between 1 and 300; 0 was entered."});
+  EXPECT_EQ(prop->Increments()->text(), "0");
+  EXPECT_EQ(form->Data().IncrementCount, 80);  // nothing stored from a failed entry
+  Type(prop->Increments(), "500");
+  EXPECT_FALSE(form->CommitActiveWindow());
+  EXPECT_EQ(fieldMessages.back(), "Increments (nodes) must be between 1 and 300; 500 was entered.");
+  EXPECT_EQ(prop->Increments()->text(), "500");
+  EXPECT_EQ(form->Data().IncrementCount, 80);
   Type(prop->Increments(), "120");
   EXPECT_TRUE(form->CommitActiveWindow());
   EXPECT_EQ(form->Data().IncrementCount, 120);
@@ -113,7 +118,7 @@ TEST_F(DialogsTest, LeavingADialogWithAnInvalidEntryBringsItBack) {
   form->MdiArea()->setActiveSubWindow(titleWindow);
   EXPECT_EQ(form->MdiArea()->currentSubWindow(), propWindow);
   EXPECT_EQ(fieldMessages, QStringList{"Entry must be an integer."});
-  EXPECT_EQ(form->Data().IncrementCount, 0);
+  EXPECT_EQ(form->Data().IncrementCount, 80);
   // Corrected, the switch goes through and the value is stored.
   Type(prop->Increments(), "40");
   form->MdiArea()->setActiveSubWindow(titleWindow);
@@ -129,8 +134,12 @@ TEST_F(DialogsTest, SurfacePressurePerSquareFootAndSlopeLimit) {
   EXPECT_EQ(LabelOf(csd->FreeHeight()), "&Free Height of Wall, H (ft)");
   Type(csd->BackfillSlope(), "50");
   EXPECT_FALSE(form->CommitActiveWindow());
-  EXPECT_EQ(fieldMessages, QStringList{"Entry must be less than or equal to 45"});
-  EXPECT_EQ(csd->BackfillSlope()->text(), "45");
+  EXPECT_EQ(fieldMessages,
+            QStringList{"Slope of the backfill, Beta must be between -45 and 45 deg.; 50 was entered."});
+  EXPECT_EQ(csd->BackfillSlope()->text(), "50");
+  EXPECT_FALSE(form->CommitActiveWindow());  // nothing put in its place
+  EXPECT_EQ(form->Data().BackfillSlope, 0.0L);
+  Type(csd->BackfillSlope(), "45");
   EXPECT_TRUE(form->CommitActiveWindow());
   EXPECT_EQ(form->Data().BackfillSlope, 45.0L);
   Type(csd->SurfacePressure(), "288");
@@ -207,6 +216,146 @@ TEST_F(DialogsTest, TextEditorOption) {
   EXPECT_EQ(options->EditorBox()->text(), "/usr/bin/vi");
   EXPECT_TRUE(form->CommitActiveWindow());
   EXPECT_EQ(form->EditorPath(), "/usr/bin/vi");
+}
+
+// Every bound field of both dialogs against its range: the message names
+// the field, the range in the project's units and the value; the field keeps
+// the text; the dialog stays open and the project keeps its value.
+TEST_F(DialogsTest, FieldsOutsideTheirRangeAreToldAndKept) {
+  form->OpenFileName(Example("sand_generated.rv5d"), 0);
+  auto* prop = Open<TDlgProp>(C::DataProp);
+  ASSERT_NE(prop, nullptr);
+  struct Case {
+    TDataEdit* field;
+    const char* text;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {prop->IncrementLength(), "-5", "Increment Length must be greater than 0 in; -5 was entered."},
+      {prop->IncrementLength(), "-0.1", "Increment Length must be greater than 0 in; -0.1 was entered."},
+      {prop->IncrementLength(), "0", "Increment Length must be greater than 0 in; 0 was entered."},
+      {prop->IncrementLength(), "1E999",
+       "Increment Length must be less than or equal to 1E300 in and greater than 0 in; 1E999 was entered."},
+      {prop->IncrementLength(), "6", ""},
+      {prop->FreeHeight(), "-5", "Free Height of Wall must be between 0 and 1000000 ft; -5 was entered."},
+      {prop->FreeHeight(), "1E999", "Free Height of Wall must be between 0 and 1000000 ft; 1E999 was entered."},
+      {prop->FreeHeight(), "0", ""},
+      {prop->FreeHeight(), "12", ""},
+      {prop->MaxDeflection(), "0", "Maximum Allowable Deflection must be greater than 0 in; 0 was entered."},
+      {prop->MaxDeflection(), "10", ""},
+      {prop->Tolerance(), "-5", "Deflection Closure Tolerance must be greater than 0 in; -5 was entered."},
+      {prop->Tolerance(), "0.0001", ""},
+      {prop->Increments(), "301", "Increments (nodes) must be between 1 and 300; 301 was entered."},
+      {prop->Increments(), "300", ""},
+      {prop->Increments(), "60", ""},
+  };
+  auto enter = [this](QWidget* dialog, const Case& c) {
+    fieldMessages.clear();
+    Type(c.field, c.text);
+    const bool ok = *c.message == '\0';
+    EXPECT_EQ(form->CommitActiveWindow(), ok) << c.text;
+    EXPECT_EQ(fieldMessages, ok ? QStringList() : QStringList{c.message}) << c.text;
+    if (!ok) {
+      EXPECT_EQ(c.field->text(), c.text);
+      EXPECT_EQ(dialog->focusWidget(), c.field);
+    }
+  };
+  const std::string saved = form->Data().DataFileText();
+  for (const Case& c : cases) enter(prop, c);
+  // Every value typed last was valid and is the file's value again.
+  EXPECT_EQ(form->Data().DataFileText(), saved);
+
+  fieldMessages.clear();
+  auto* csd = Open<TDlgCSD>(C::DataCSD);
+  ASSERT_NE(csd, nullptr) << fieldMessages.join('|').toStdString();
+  const Case widths[] = {
+      {csd->ActiveWidth(), "-5",
+       "Width for Active Earth Press. Calculation, Wa must be greater than 0 in and at most 1200 in; -5 was entered."},
+      {csd->ActiveWidth(), "0",
+       "Width for Active Earth Press. Calculation, Wa must be greater than 0 in and at most 1200 in; 0 was entered."},
+      {csd->ActiveWidth(), "1201",
+       "Width for Active Earth Press. Calculation, Wa must be less than or equal to 1200 in and greater than 0 in; "
+       "1201 was entered."},
+      {csd->ActiveWidth(), "1200", ""},
+      {csd->PYWidth(), "-0.1",
+       "Width for Generating p-y Soil Resistance, Wp must be greater than 0 in and at most 120 in; -0.1 was "
+       "entered."},
+      {csd->PYWidth(), "1E999",
+       "Width for Generating p-y Soil Resistance, Wp must be less than or equal to 120 in and greater than 0 in; "
+       "1E999 was entered."},
+      {csd->PYWidth(), "12", ""},
+  };
+  for (const Case& c : widths) enter(csd, c);
+  EXPECT_EQ(form->Data().ActiveWidth, 1200.0L);
+  EXPECT_EQ(form->Data().PYWidth, 12.0L);
+}
+
+// An invalid field that has lost the focus still stops the dialog from
+// closing: the user is taken back to it.
+TEST_F(DialogsTest, ClosingIsRefusedWhileAnEditedFieldIsInvalid) {
+  auto* prop = Open<TDlgProp>(C::DataProp);
+  ASSERT_NE(prop, nullptr);
+  prop->IncrementLength()->setText("-5");
+  prop->Tolerance()->setFocus();
+  EXPECT_FALSE(form->CommitActiveWindow());
+  EXPECT_EQ(fieldMessages, QStringList{"Increment Length must be greater than 0 in; -5 was entered."});
+  EXPECT_EQ(prop->IncrementLength()->text(), "-5");
+  EXPECT_EQ(form->Data().IncrementLength, 0.0L);
+}
+
+// A new project's increments: the dialog shows the count the file holds.
+TEST_F(DialogsTest, ANewProjectShowsAndSavesTheSameIncrements) {
+  Trigger(C::FileNew);
+  auto* prop = Open<TDlgProp>(C::DataProp);
+  ASSERT_NE(prop, nullptr);
+  const QString shown = prop->Increments()->text();
+  const std::string file = form->Data().DataFileText();
+  const size_t line = file.find("\r\n", file.find("\r\n") + 2) + 2;  // the third line
+  EXPECT_EQ(shown, "80");
+  EXPECT_EQ(file.substr(line, file.find('\t', line) - line), shown.toStdString());
+}
+
+TEST(StageDialog, TheCountTakesTwoToFiveAsItsLabelSays) {
+  EnsureApplication();
+  TDlgStage dlg;
+  QStringList messages;
+  dlg.Count()->SetNotifier([&messages](QWidget*, const QString& m) { messages << m; });
+  int accepted = 0;
+  dlg.OnAccept = [&accepted](int n) {
+    accepted = n;
+    return true;
+  };
+  EXPECT_EQ(dlg.Count()->EditLabel()->text(), "Enter the total number of stages (Max. = 5, Min =2)");
+  struct Case {
+    const char* text;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {"1", "Total number of stages must be between 2 and 5; 1 was entered."},
+      {"0", "Total number of stages must be between 2 and 5; 0 was entered."},
+      {"6", "Total number of stages must be between 2 and 5; 6 was entered."},
+      {"2.5", "Entry must be an integer."},
+      {"2", ""},
+      {"5", ""},
+  };
+  for (const Case& c : cases) {
+    dlg.Activate(3);
+    messages.clear();
+    accepted = 0;
+    dlg.Count()->setText(c.text);
+    dlg.OkButton()->click();
+    const bool ok = *c.message == '\0';
+    EXPECT_EQ(messages, ok ? QStringList() : QStringList{c.message}) << c.text;
+    EXPECT_EQ(accepted, ok ? QString(c.text).toInt() : 0) << c.text;
+    if (!ok) {
+      EXPECT_EQ(dlg.Count()->text(), c.text);
+    }
+  }
+  // A cleared box is one stage, whatever the disabled field held.
+  dlg.Activate(3);
+  dlg.Check()->click();
+  EXPECT_EQ(dlg.Count()->text(), "1");
+  dlg.OkButton()->click();
+  EXPECT_EQ(accepted, 1);
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST(StageDialog, CheckBoxAndSpinControl) {

@@ -66,22 +66,25 @@ TEST_F(ProgramOutcome, AnErrorStopIsShownAndTheSummaryListsIt) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray data = f.readAll();
     f.close();
-    const qsizetype line3 = data.indexOf('\n', data.indexOf('\n') + 1) + 1;
-    ASSERT_TRUE(data.mid(line3, 3) == "60\t");
-    data.replace(line3, 2, "301");
+    // Imposed deflections out of node order: the checks before a run leave
+    // their order to the engine.
+    const qsizetype line2 = data.indexOf('\n') + 1;
+    ASSERT_TRUE(data.mid(line2, 4) == "1\t0\t");
+    data.replace(line2 + 2, 1, "2");
+    const qsizetype line4 = data.indexOf('\n', data.indexOf('\n', line2) + 1) + 1;
+    data.insert(line4, "1\t5\t0.1\t0\r\n1\t3\t0.1\t0\r\n");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
   }
-  // The project reads 301 increments; the run saves and analyses them.
+  // The project reads the rows as they are; the run saves and analyses them.
   Trigger(C::FileOpen);
   messages.clear();
   Trigger(C::CompRun);
   ASSERT_EQ(messages.size(), 1) << messages.join("\n--\n").toStdString();
   EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The analysis stopped before its end.\n\n")))
       << messages[0].toStdString();
-  EXPECT_TRUE(messages[0].contains(QStringLiteral(": error stop: ERROR STOP -- VALUE OUT OF RANGE AT LINE 3")))
+  EXPECT_TRUE(messages[0].contains(QStringLiteral(": error stop: ERROR STOP -- STATIONS NOT IN ORDER")))
       << messages[0].toStdString();
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("NUMBER OF INCREMENTS MUST BE 1 TO 300, NOT 301")));
   EXPECT_FALSE(messages[0].contains(QStringLiteral("Computations are completed")));
   EXPECT_FALSE(form->ResultsAvailable);
   EXPECT_FALSE(form->Action(C::CompDef)->isEnabled());
@@ -92,7 +95,7 @@ TEST_F(ProgramOutcome, AnErrorStopIsShownAndTheSummaryListsIt) {
   QTableWidget* grid = results->Summary()->ProblemGrid();
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("error stop"));
-  EXPECT_TRUE(results->Summary()->Messages()->toPlainText().contains(QStringLiteral("NOT 301")));
+  EXPECT_TRUE(results->Summary()->Messages()->toPlainText().contains(QStringLiteral("STATIONS NOT IN ORDER")));
   EXPECT_TRUE(form->Action(C::CompCalcReport)->isEnabled());
 }
 

@@ -195,8 +195,9 @@ TEST_F(GraphDialogs, SaveAttributesDefaultsAndLimits) {
   d.OK->click();
   EXPECT_NE(d.result(), QDialog::Accepted);
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), "Entry must be greater than or equal to 2");
-  EXPECT_EQ(d.Height->Number(), 2);
+  EXPECT_EQ(messages.back(), "Height (in) must be greater than or equal to 2; 1.5 was entered.");
+  EXPECT_EQ(d.Height->Number(), 1.5L);  // kept as typed for the user to correct
+  d.Height->setText("2");
 
   d.PixelsPerInch->setText("96.5");
   d.OK->click();

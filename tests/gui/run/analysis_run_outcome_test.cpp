@@ -51,11 +51,14 @@ struct AnalysisRunOutcome : ::testing::Test {
 };
 
 TEST_F(AnalysisRunOutcome, AnErrorStopShowsTheEnginesMessageInsteadOfCompletion) {
-  // More increments than the engine takes, typed into the data file by hand.
+  // Imposed deflections out of node order, typed into the data file by hand
+  // (the checks before a run leave their order to the engine).
   std::string data = Example("cantilever.rv5d");
-  const size_t line3 = data.find('\n', data.find('\n') + 1) + 1;
-  ASSERT_EQ(data.compare(line3, 3, "60\t"), 0);
-  data.replace(line3, 2, "301");
+  const size_t line2 = data.find('\n') + 1;
+  ASSERT_EQ(data.compare(line2, 4, "1\t0\t"), 0);
+  data.replace(line2 + 2, 1, "2");
+  const size_t line4 = data.find('\n', data.find('\n', line2) + 1) + 1;
+  data.insert(line4, "1\t5\t0.1\t0\r\n1\t3\t0.1\t0\r\n");
   const TRunOutcome outcome = Run("many.rv5d", data);
   EXPECT_EQ(outcome.Status, TRunStatus::Completed);
   EXPECT_TRUE(informs.empty()) << "neither the completion nor the plot reader's message: " << informs.front();
@@ -63,8 +66,7 @@ TEST_F(AnalysisRunOutcome, AnErrorStopShowsTheEnginesMessageInsteadOfCompletion)
   EXPECT_EQ(warnings[0],
             "The analysis stopped before its end.\n\n"
             "Cantilever sheet-pile wall, user earth pressure and p-y curves: error stop: "
-            "ERROR STOP -- VALUE OUT OF RANGE AT LINE 3\n  NUMBER OF INCREMENTS MUST BE 1 TO 300, NOT 301\n\n" +
-                std::string(kOutcomeHint));
+            "ERROR STOP -- STATIONS NOT IN ORDER\n\n" + std::string(kOutcomeHint));
   EXPECT_EQ(outcome.ResultsAvailable, std::optional<bool>(false));
 }
 

@@ -17,6 +17,10 @@
 #include "OverviewForm.h"
 #include "main_test_support.h"
 
+// fontconfig keeps its configuration until FcFini, which Qt never calls;
+// what it holds at exit is not a leak of this program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace ramvex {
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 
 #include <cstdlib>
@@ -161,6 +162,40 @@ TEST_F(LivePreview, AnUnsavedChangeIsAnalysedAndTheModifiedFlagKept) {
   ASSERT_EQ(preview->State().Status, TPreviewStatus::Ready) << preview->State().Message;
   EXPECT_NE(preview->State().Summary.Problems.at(0).Moment.Value, before);
   EXPECT_TRUE(project.Modified);
+}
+
+TEST_F(LivePreview, AnEditedProjectGivesWhatAPlainRunOfItGives) {
+  Open("layered_sand_clay_rock.rv5d");
+  auto preview = MakePreview();
+  TGridTable& pile = *tables->PileSect;
+  pile.Column(kStiffnessEI)->SetFloat(0, pile.Float(kStiffnessEI, 0) * 0.7L);
+  project.FreeHeight *= 1.1L;
+  preview->ProjectChanged();
+  ASSERT_TRUE(WaitSettled(*preview));
+  ASSERT_EQ(preview->State().Status, TPreviewStatus::Ready) << preview->State().Message;
+
+  // The same project saved under another name and analysed by the runner.
+  const fs::path folder = scratch.path() / "plain";
+  fs::create_directory(folder);
+  const fs::path data = folder / "edited.rv5d";
+  std::ofstream(data, std::ios::binary) << project.AnalysisText();
+  const int status = QProcess::execute(RUNNER_PATH, {QString::fromStdString(data.string())});
+  ASSERT_TRUE(status == 0 || status == 1) << status;
+  fs::path report = data, plot = data;
+  const TPlotValues values = PlotValues(LoadPlotFile(plot.replace_extension(".rv5p")));
+  const TResultsSummary plain =
+      SummarizeResults(project.Title, ReadReport(report.replace_extension(".rv5o")), values, values.Units);
+  const TResultsSummary& shown = preview->State().Summary;
+  ASSERT_EQ(shown.Problems.size(), plain.Problems.size());
+  for (size_t k = 0; k < plain.Problems.size(); ++k) {
+    EXPECT_EQ(shown.Problems[k].Outcome, plain.Problems[k].Outcome);
+    EXPECT_EQ(shown.Problems[k].Moment.Value, plain.Problems[k].Moment.Value);
+    EXPECT_EQ(shown.Problems[k].Moment.Depth, plain.Problems[k].Moment.Depth);
+    EXPECT_EQ(shown.Problems[k].Shear.Value, plain.Problems[k].Shear.Value);
+    EXPECT_EQ(shown.Problems[k].Deflection.Value, plain.Problems[k].Deflection.Value);
+    EXPECT_EQ(shown.Problems[k].TopDeflection, plain.Problems[k].TopDeflection);
+    ASSERT_EQ(shown.Problems[k].Nodes.size(), plain.Problems[k].Nodes.size());
+  }
 }
 
 TEST_F(LivePreview, AnErrorStopShowsTheEnginesMessage) {

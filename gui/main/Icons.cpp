@@ -105,6 +105,28 @@ void Draw(QPainter& p, TCommand c) {
       p.setBrush(QColor(200, 200, 200));
       p.drawRect(QRectF(7, 14, 10, 7));
       break;
+    case C::EditUndo:
+    case C::EditRedo: {
+      // A curved arrow turning back (undo) or forward (redo).
+      const bool redo = c == C::EditRedo;
+      p.save();
+      if (redo) {
+        p.translate(kGrid, 0);
+        p.scale(-1, 1);
+      }
+      p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      QPainterPath arc;
+      arc.moveTo(6, 10);
+      arc.cubicTo(10, 4, 21, 6, 20, 14);
+      arc.cubicTo(19, 19, 14, 20, 11, 19);
+      p.drawPath(arc);
+      p.setPen(Qt::NoPen);
+      p.setBrush(kBlue);
+      p.drawPolygon(QPolygonF({QPointF(2, 9), QPointF(9, 4), QPointF(9, 14)}));
+      p.restore();
+      break;
+    }
     case C::DataTitle:
       Page(p);
       Text(p, QRectF(5, 6, 15, 14), QStringLiteral("T"), kBlue, 12);

@@ -21,7 +21,8 @@ TOverviewSplit SplitForPreview(const QRect& frame) {
     split.Section = frame;
     return split;
   }
-  const int previewWidth = frame.width() * 2 / 5;
+  // About a third of the frame: the section keeps room for its labels.
+  const int previewWidth = std::clamp(frame.width() * 9 / 25, 300, 560);
   split.Section = QRect(frame.left(), frame.top(), frame.width() - previewWidth, frame.height());
   split.Preview = QRectF(frame.left() + frame.width() - previewWidth, frame.top(), previewWidth, frame.height());
   return split;

@@ -21,8 +21,9 @@ struct TOverviewSplit {
   QRectF Preview;
 };
 
-// The preview takes two fifths of the frame's width, when the frame is
-// wide enough for the section and three readable panels.
+// The preview takes about a third of the frame's width (300 to 560
+// pixels), when the frame is wide enough for the section and three
+// readable panels.
 TOverviewSplit SplitForPreview(const QRect& frame);
 
 // The preview's area and depth scale beside a laid-out section.

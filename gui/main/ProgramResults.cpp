@@ -10,11 +10,13 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <sstream>
 #include <utility>
 
 #include "AnalysisRun.h"
 #include "CalcReport.h"
 #include "ExportDlg.h"
+#include "LimitEquilibrium.h"
 #include "Main.h"
 #include "MainFiles.h"
 #include "PileSide.h"
@@ -109,7 +111,27 @@ void TProgramResults::RunAnalysis() {
   if (outcome.ResultsAvailable) form_.ResultsAvailable = *outcome.ResultsAvailable;
   form_.UpdateResultCommands();
   form_.CloseChildWindows();
-  if (summary_) summary_->SetSummary(SummarizeRun(form_.Data(), graphs_, SiblingFile(form_.Data().DataFileName, ".rv5o")));
+  if (summary_) {
+    const TResultsSummary summary =
+        SummarizeRun(form_.Data(), graphs_, SiblingFile(form_.Data().DataFileName, ".rv5o"));
+    summary_->SetSummary(summary);
+    summary_->SetEmbedment(EmbedmentText(summary));
+  }
+}
+
+QString TProgramResults::EmbedmentText(const TResultsSummary& summary) {
+  if (!summary.ReportRead) return {};
+  try {
+    const TPlotFile plot = LoadPlotFile(SiblingFile(form_.Data().DataFileName, ".rv5p"));
+    // The stages are visited to read their excavation levels; the project
+    // is the same afterwards.
+    const TEmbedmentReport report = EmbedmentReportOf(form_.Data(), plot, summary);
+    std::ostringstream text;
+    WriteEmbedment(text, report);
+    return QString::fromStdString(text.str());
+  } catch (const std::exception& e) {
+    return QStringLiteral("Embedment safety could not be worked out: ") + QString::fromUtf8(e.what());
+  }
 }
 
 void TProgramResults::CloseResultWindows() {
@@ -237,6 +259,7 @@ void TProgramResults::ShowSummary() {
     summary_ = new TSummaryForm(summary);
     AddChild(summary_);
   }
+  summary_->SetEmbedment(EmbedmentText(summary));
   Activate(summary_);
 }
 

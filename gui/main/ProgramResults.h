@@ -22,6 +22,7 @@
 #include "ResultsHost.h"
 #include "PileSide.h"
 #include "ResultGraphs.h"
+#include "ResultsSummary.h"
 #include "SummaryForm.h"
 #include "View3dUnit1.h"
 
@@ -79,6 +80,8 @@ class TProgramResults : public QObject, public TResultsHost {
   void Show3DDeformedShape() override;
 
  private:
+  // The summary window's text on embedment safety; empty without results.
+  QString EmbedmentText(const TResultsSummary& summary);
   // Qt's window area has no menu merging: the active graph window's menu
   // is put into the menu bar by hand and taken out again.
   void SubWindowActivated(QMdiSubWindow* window);

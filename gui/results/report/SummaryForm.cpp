@@ -1,5 +1,6 @@
 #include "SummaryForm.h"
 
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScrollBar>
@@ -60,7 +61,8 @@ TSummaryForm::TSummaryForm(const TResultsSummary& summary, QWidget* parent)
       heading_(new QLabel(this)),
       problems_(new QTableWidget(this)),
       tiebacks_(new QTableWidget(this)),
-      messages_(new QPlainTextEdit(this)) {
+      messages_(new QPlainTextEdit(this)),
+      embedment_(new QPlainTextEdit(this)) {
   setWindowTitle(kSummaryCaption);
   setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(this);
@@ -73,6 +75,11 @@ TSummaryForm::TSummaryForm(const TResultsSummary& summary, QWidget* parent)
   layout->addWidget(problems_, 3);
   layout->addWidget(tiebacks_, 1);
   layout->addWidget(messages_, 1);
+  embedment_->setReadOnly(true);
+  embedment_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  embedment_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  embedment_->hide();
+  layout->addWidget(embedment_, 2);
   SetSummary(summary);
 }
 
@@ -84,6 +91,11 @@ QSize TSummaryForm::sizeHint() const {
   }
   const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
   return QSize(std::max(width + m.left() + m.right(), 480), 420);
+}
+
+void TSummaryForm::SetEmbedment(const QString& text) {
+  embedment_->setPlainText(text);
+  embedment_->setVisible(!text.isEmpty());
 }
 
 void TSummaryForm::SetSummary(const TResultsSummary& summary) {

@@ -28,12 +28,17 @@ class TSummaryForm : public QWidget {
   QTableWidget* ProblemGrid() const { return problems_; }
   QTableWidget* TiebackGrid() const { return tiebacks_; }
   QPlainTextEdit* Messages() const { return messages_; }
+  // Embedment safety by limit equilibrium beside the p-y results, as text;
+  // empty hides the box.
+  void SetEmbedment(const QString& text);
+  QPlainTextEdit* Embedment() const { return embedment_; }
 
  private:
   QLabel* heading_;
   QTableWidget* problems_;
   QTableWidget* tiebacks_;
   QPlainTextEdit* messages_;
+  QPlainTextEdit* embedment_;
 };
 
 // Window title of the summary window.

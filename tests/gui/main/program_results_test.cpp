@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -154,6 +155,25 @@ TEST_F(ProgramTest, RunFillsTheGraphsWithTheEngineResultsAndLeavesNoFileBehind) 
     EXPECT_FALSE(QFileInfo::exists(place + QStringLiteral("/names.dat"))) << place.toStdString();
   }
   EXPECT_EQ(Listing(bin), binBefore);
+}
+
+// Beside the p-y results, the summary window gives the embedment safety by
+// limit equilibrium of the same project and the mobilised resistance of
+// every problem; visiting the stages to read them leaves the project as it
+// was.
+TEST_F(ProgramTest, TheSummaryGivesTheEmbedmentSafetyBesideThePYResults) {
+  OpenAndRun(QStringLiteral("layered_sand_clay_rock.rv5d"));
+  const std::string before = form->Data().AnalysisText();
+  const bool modified = form->IsModified();
+  Trigger(C::CompSummary);
+  ASSERT_NE(results->Summary(), nullptr);
+  const QString text = results->Summary()->Embedment()->toPlainText();
+  EXPECT_FALSE(results->Summary()->Embedment()->isHidden());
+  EXPECT_TRUE(text.startsWith("Embedment safety by limit equilibrium")) << text.toStdString();
+  EXPECT_TRUE(text.contains("fixed earth support")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Mobilised soil resistance")) << text.toStdString();
+  EXPECT_EQ(form->Data().AnalysisText(), before);
+  EXPECT_EQ(form->IsModified(), modified);
 }
 
 // A second run refills the graphs that open windows draw: the windows go

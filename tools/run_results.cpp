@@ -11,6 +11,7 @@
 #include "LimitEquilibrium.h"
 #include "PlotFile.h"
 #include "ProgramData.h"
+#include "Envelope.h"
 #include "ResultsCsv.h"
 #include "ResultsSummary.h"
 #include "run_results.h"
@@ -70,6 +71,11 @@ bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, 
     WritePYCsv(curves, summary, plot);
     ok = Save(stem + "-results.csv", results.str()) && ok;
     ok = Save(stem + "-py.csv", curves.str()) && ok;
+    if (const TEnvelope envelope = EnvelopeOf(summary); envelope.Problems.size() > 1) {
+      std::ostringstream rows;
+      WriteEnvelopeCsv(rows, envelope, summary.Labels);
+      ok = Save(stem + "-envelope.csv", rows.str()) && ok;
+    }
   }
   if (options.Summary) {
     std::cout << '\n';

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Envelope.h"
 #include "OverviewDrawing.h"
 #include "PlotDraw.h"
 #include "ProgramData.h"
@@ -478,6 +479,16 @@ void SummarySection(TPageFlow& flow, const TCalcReportInput& in) {
   if (const TReportTable tiebacks = TiebackForcesTable(s); !tiebacks.Rows.empty()) PrintTable(flow, tiebacks);
   if (!s.RunClosed)
     flow.Text(QStringLiteral("The run ended before \"END OF ANALYSIS\": the engine stopped early."), true);
+  // A job of several problems: what governs over all of them.
+  if (const TEnvelope envelope = EnvelopeOf(s); envelope.Problems.size() > 1) {
+    const TTextTable t = EnvelopeTable(envelope, s.Labels);
+    PrintTable(flow, {"Envelope of all problems", {t.Heading, t.Units}, t.Rows});
+    if (!envelope.LeftOut.empty()) {
+      std::string names;
+      for (const std::string& n : envelope.LeftOut) names += (names.empty() ? "" : ", ") + n;
+      flow.Text(Q("Left out of the envelope (no results, or nodes at other depths): " + names + "."));
+    }
+  }
 }
 
 void EmbedmentSection(TPageFlow& flow, const TCalcReportInput& in) {

@@ -28,9 +28,11 @@ SCREEN = (1280, 1024)
 # Keys a user presses, with how often, beside typing numbers and clicking.
 KEYS = (["Return"] * 6 + ["Tab"] * 4 + ["Escape"] * 4 + ["Up", "Down", "Left", "Right"] * 2 +
         ["shift+Tab", "BackSpace", "Delete", "space", "Home", "End", "Page_Down", "Page_Up",
-         "ctrl+z", "ctrl+c", "ctrl+v", "ctrl+a", "ctrl+x", "F1", "n", "y"])
+         "ctrl+z", "ctrl+c", "ctrl+v", "ctrl+a", "ctrl+x", "F1", "n", "y"] +
+        # Undo and redo, as often as a user trying things out presses them.
+        ["ctrl+z"] * 2 + ["ctrl+shift+z", "ctrl+y"])
 # Menu access keys: Alt with a letter opens a menu; a letter then picks an item.
-MENU_LETTERS = "fdocgwh"
+MENU_LETTERS = "fedocgwh"
 ITEM_LETTERS = "abcdefghilmnoprstuvwx"
 
 

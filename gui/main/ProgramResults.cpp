@@ -107,10 +107,14 @@ void TProgramResults::RunAnalysis() {
     CloseResultWindows();
     return graphs_.ReadPlotFile(plotFile, form_.Data(), errors);
   };
+  // The project overview shows the project, never a run's results: it
+  // stays in view after the run closes the other windows.
+  const bool overview = form_.Overview() != nullptr;
   const TRunOutcome outcome = ramvex::RunAnalysis(form_.Data(), env);
   if (outcome.ResultsAvailable) form_.ResultsAvailable = *outcome.ResultsAvailable;
   form_.UpdateResultCommands();
   form_.CloseChildWindows();
+  if (overview) form_.ShowOverview();
   if (summary_) {
     const TResultsSummary summary =
         SummarizeRun(form_.Data(), graphs_, SiblingFile(form_.Data().DataFileName, ".rv5o"));

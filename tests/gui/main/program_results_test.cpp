@@ -28,6 +28,7 @@
 #include "OutsidePrograms.h"
 #include "PlotForm.h"
 #include "ProgramResults.h"
+#include "OverviewForm.h"
 #include "SummaryForm.h"
 #include "View3dUnit1.h"
 #include "main_test_support.h"
@@ -157,6 +158,18 @@ TEST_F(ProgramTest, RunFillsTheGraphsWithTheEngineResultsAndLeavesNoFileBehind) 
   EXPECT_EQ(Listing(bin), binBefore);
 }
 
+// The project overview is not a result window: a run leaves it open.
+TEST_F(ProgramTest, TheOverviewStaysAfterARun) {
+  OpenAndRun(QStringLiteral("cantilever.rv5d"));
+  ASSERT_NE(form->Overview(), nullptr);
+  EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
+  form->Overview()->parentWidget()->close();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form->Overview(), nullptr);
+  Trigger(C::CompRun);
+  EXPECT_EQ(form->Overview(), nullptr);
+}
+
 // Beside the p-y results, the summary window gives the embedment safety by
 // limit equilibrium of the same project and the mobilised resistance of
 // every problem; visiting the stages to read them leaves the project as it
@@ -184,12 +197,15 @@ TEST_F(ProgramTest, RunAgainWithResultWindowsOpen) {
   Trigger(C::View3D);
   Trigger(C::CompSummary);
   Trigger(C::CompLayers);
-  ASSERT_EQ(form->MdiArea()->subWindowList().size(), 4);
+  // The four result windows and the project overview.
+  ASSERT_EQ(form->MdiArea()->subWindowList().size(), 5);
   messages.clear();
   Trigger(C::CompRun);
   QCoreApplication::processEvents();
   EXPECT_EQ(messages, QStringList{QString::fromLatin1(kCompletedMessage)});
-  EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
+  // The result windows went; the overview, which shows the project, stays.
+  ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
+  EXPECT_NE(form->Overview(), nullptr);
   EXPECT_EQ(results->PlotMenuShown(), nullptr);
   EXPECT_FALSE(form->Action(C::Show3DViewMenu)->isVisible());
   EXPECT_EQ(results->Graphs().pltDef.CurveCount(), 3);

@@ -1,6 +1,6 @@
 // Command-line runner: analyses one data file with the engine library.
 //
-//   ramvex-run [-o OUTPUT_FOLDER] [--summary] [--csv] [--embedment] [--pdf FILE] WALL.rv5d
+//   ramvex-run [-o OUTPUT_FOLDER] [--summary] [--csv] [--embedment] [--check] [--pdf FILE] WALL.rv5d
 //
 // The engine reads its run context from "names.dat" in the current
 // directory and leaves intermediate files there, so the runner works in a
@@ -44,10 +44,11 @@ enum TExit {
   kNoWorkFolder = 5,
   kEngineRefused = 6,
   kOutputFailed = 7,  // a summary, CSV file, embedment check or PDF asked for was not written
+  kCheckFailed = 8,   // every problem closed, and a design check asked for failed
 };
 
 const char kUsageText[] =
-    "usage: ramvex-run [-o OUTPUT_FOLDER] [--summary] [--csv] [--embedment] [--pdf FILE] DATA_FILE.rv5d\n";
+    "usage: ramvex-run [-o OUTPUT_FOLDER] [--summary] [--csv] [--embedment] [--check] [--pdf FILE] DATA_FILE.rv5d\n";
 
 const char kHelpText[] =
     "\n"
@@ -71,6 +72,12 @@ const char kHelpText[] =
     "                    resistance): required embedment, factor achieved, anchor\n"
     "                    force, largest moment, the net water thrust below the\n"
     "                    excavation, and per problem the mobilised soil resistance\n"
+    "  --check           print the design checks and their verdict: the p-y\n"
+    "                    analysis closes, the embedment reaches the factor of\n"
+    "                    safety asked, and the largest deflection, moment and\n"
+    "                    tieback force stay within the limits of the design\n"
+    "                    criteria file NAME.rv5c beside the data file (without\n"
+    "                    it: factor 1.5 on the passive resistance, no limits)\n"
     "  --pdf FILE        write the calculation report to FILE\n"
     "  --help            print this text and exit\n"
     "\n"
@@ -80,7 +87,9 @@ const char kHelpText[] =
     "message); 2 for a wrong command line; 3 when the data file is missing; 4 when\n"
     "the engine library cannot be loaded; 5 when no working folder can be made;\n"
     "6 when the engine refuses the call; 7 when an output asked for cannot be\n"
-    "written (for --embedment: when the data file cannot be read as a project).\n";
+    "written (for --embedment and --check: when the data file cannot be read as a\n"
+    "project, or the criteria file does not read); 8 when every problem closed and\n"
+    "a design check asked for with --check failed.\n";
 
 int usage() {
   std::fputs(kUsageText, stderr);
@@ -172,6 +181,8 @@ int main(int argc, char** argv) {
       options.Csv = true;
     } else if (arg == "--embedment") {
       options.Embedment = true;
+    } else if (arg == "--check") {
+      options.Check = true;
     } else if (arg == "--pdf" && i + 1 < argc && argv[i + 1][0] != '\0') {
       options.Pdf = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
@@ -265,8 +276,12 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   const bool closed = checkOutcome(report);
   bool written = true;
-  if (options.Any()) written = ramvex::run::WriteResults({data, report, plot, notes, work}, options, argc, argv);
+  bool checkFailed = false;
+  if (options.Any()) {
+    written = ramvex::run::WriteResults({data, report, plot, notes, work}, options, argc, argv, &checkFailed);
+  }
   fs::remove_all(work, ec);
   if (!closed) return kProblemFailed;
-  return written ? kAllClosed : kOutputFailed;
+  if (!written) return kOutputFailed;
+  return checkFailed ? kCheckFailed : kAllClosed;
 }

@@ -1,5 +1,6 @@
 // The runner's summary and CSV files, from the same results core as the
 // program.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -8,12 +9,14 @@
 #include <string>
 #include <system_error>
 
+#include "DesignCriteria.h"
+#include "Envelope.h"
 #include "LimitEquilibrium.h"
 #include "PlotFile.h"
 #include "ProgramData.h"
-#include "Envelope.h"
 #include "ResultsCsv.h"
 #include "ResultsSummary.h"
+#include "Verdict.h"
 #include "run_results.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +39,7 @@ bool Save(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
-bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, char** argv) {
+bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, char** argv, bool* checkFailed) {
   auto tables = CreateProjectTables();
   TProgramData project(*tables);
   project.NewProject();
@@ -95,6 +98,37 @@ bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, 
         std::cout.flush();
       } catch (const std::exception& e) {
         std::fprintf(stderr, "ramvex-run: the embedment check failed: %s\n", e.what());
+        ok = false;
+      }
+    }
+  }
+  if (options.Check) {
+    if (!projectRead) {
+      std::fputs("ramvex-run: the design checks need the project, and the data file cannot be read as one; "
+                 "correct the data file and run again\n", stderr);
+      ok = false;
+    } else {
+      try {
+        const TDesignCriteria criteria = LoadDesignCriteria(files.Data);
+        TLEOptions le;
+        le.Factor = criteria.PassiveFactor;
+        const TEmbedmentReport embedment = EmbedmentReportOf(project, plot, summary, le);
+        // The deepest excavation of the job, in the results' depth unit.
+        double excavation = 0;
+        for (const TPYProblem& p : PYProblemsOf(project)) excavation = std::max(excavation, p.Excavation);
+        if (project.UnitSystem != kSIUnits) excavation /= 12;
+        const TVerdict verdict = VerdictOf(criteria, summary, EnvelopeOf(summary), embedment, excavation);
+        std::cout << "\nDesign checks (criteria: "
+                  << (std::filesystem::exists(DesignCriteriaPath(files.Data)) ? DesignCriteriaPath(files.Data).string()
+                                                                              : std::string("the defaults"))
+                  << ")\n";
+        WriteTextTable(std::cout, VerdictTable(verdict));
+        std::cout << (verdict.Pass() ? "Verdict: the wall passes every check made.\n"
+                                     : "Verdict: the wall FAILS a check.\n");
+        std::cout.flush();
+        if (checkFailed) *checkFailed = !verdict.Pass();
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "ramvex-run: the design checks failed: %s\n", e.what());
         ok = false;
       }
     }

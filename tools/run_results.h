@@ -31,16 +31,21 @@ struct TRunOptions {
   bool Csv = false;
   // Embedment safety by limit equilibrium and the mobilised resistance.
   bool Embedment = false;
+  // The design checks and their verdict, with the criteria file beside the
+  // data file.
+  bool Check = false;
   std::filesystem::path Pdf;  // empty: no calculation report
-  bool Any() const { return Summary || Csv || Embedment || !Pdf.empty(); }
+  bool Any() const { return Summary || Csv || Embedment || Check || !Pdf.empty(); }
 };
 
 // Whether this build can write the calculation report.
 bool PdfAvailable();
 
 // Writes what the options ask for; false (with a message on standard
-// error) when something asked for cannot be written.
-bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, char** argv);
+// error) when something asked for cannot be written.  checkFailed, when
+// given, is set when a design check was made and failed.
+bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, char** argv,
+                  bool* checkFailed = nullptr);
 
 // Writes the calculation report to `pdf`; false (with a message on standard
 // error) when it cannot be written.  A project that could not be read

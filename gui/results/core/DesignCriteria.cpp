@@ -1,0 +1,149 @@
+#include "DesignCriteria.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace ramvex {
+
+namespace {
+
+constexpr char kHeading[] = "RAMVEX design criteria 1";
+
+struct TUnit {
+  const char* Name;
+  double Factor;  // to metres, kN-m or kN
+};
+
+const TUnit kLengthUnits[] = {{"m", 1}, {"mm", 0.001}, {"in", 0.0254}, {"ft", 0.3048}};
+const TUnit kMomentUnits[] = {{"kN-m", 1}, {"m-kN", 1}, {"in-kips", 0.1129848290276167}, {"ft-kips", 1.3558179483314004}};
+const TUnit kForceUnits[] = {{"kN", 1}, {"kips", 4.4482216152605}, {"lbs", 0.0044482216152605}};
+
+std::string Number(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+[[noreturn]] void Fail(int line, const std::string& what) {
+  throw std::runtime_error("line " + std::to_string(line) + ": " + what);
+}
+
+double ReadNumber(const std::string& text, int line, const std::string& name) {
+  double v = 0;
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, v);
+  if (r.ec != std::errc() || r.ptr != end || !(v >= 0) || v > 1e300) {
+    Fail(line, "the " + name + " must be a number of 0 or more, not \"" + text + "\"");
+  }
+  return v;
+}
+
+// "value unit" into the base unit.
+template <size_t N>
+double ReadQuantity(const std::string& text, const TUnit (&units)[N], int line, const std::string& name) {
+  std::istringstream in(text);
+  std::string value, unit, rest;
+  in >> value >> unit >> rest;
+  if (value.empty() || !rest.empty()) Fail(line, "the " + name + " must be a number and a unit, not \"" + text + "\"");
+  const double v = ReadNumber(value, line, name);
+  if (v == 0 && unit.empty()) return 0;
+  std::string names;
+  for (const TUnit& u : units) {
+    if (unit == u.Name) return v * u.Factor;
+    names += (names.empty() ? "" : ", ") + std::string(u.Name);
+  }
+  Fail(line, "the unit of the " + name + " must be one of " + names + ", not \"" + unit + "\"");
+}
+
+}  // namespace
+
+std::filesystem::path DesignCriteriaPath(const std::filesystem::path& dataFile) {
+  std::filesystem::path p = dataFile;
+  p.replace_extension(".rv5c");
+  return p;
+}
+
+std::string DesignCriteriaText(const TDesignCriteria& c) {
+  std::string out = std::string(kHeading) + "\n";
+  out += "passive factor = " + Number(c.PassiveFactor) + "\n";
+  switch (c.DeflectionKind) {
+    case TDeflectionLimit::None: out += "deflection limit = none\n"; break;
+    case TDeflectionLimit::Absolute: out += "deflection limit = " + Number(c.Deflection) + " m\n"; break;
+    case TDeflectionLimit::ExcavationRatio: out += "deflection limit = H/" + Number(c.Deflection) + "\n"; break;
+  }
+  out += "moment capacity = " + Number(c.MomentCapacity) + " kN-m\n";
+  out += "tieback capacity = " + Number(c.TiebackCapacity) + " kN\n";
+  return out;
+}
+
+TDesignCriteria ParseDesignCriteria(const std::string& text) {
+  TDesignCriteria c;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  if (!std::getline(in, line) || Trim(line) != kHeading) {
+    Fail(1, "the first line must be \"" + std::string(kHeading) + "\"");
+  }
+  ++number;
+  while (std::getline(in, line)) {
+    ++number;
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) Fail(number, "expected \"name = value\", not \"" + line + "\"");
+    const std::string name = Trim(line.substr(0, eq));
+    const std::string value = Trim(line.substr(eq + 1));
+    if (name == "passive factor") {
+      c.PassiveFactor = ReadNumber(value, number, name);
+      if (c.PassiveFactor < 1) Fail(number, "the passive factor must be 1 or more, not " + value);
+    } else if (name == "deflection limit") {
+      if (value == "none") {
+        c.DeflectionKind = TDeflectionLimit::None;
+        c.Deflection = 0;
+      } else if (value.rfind("H/", 0) == 0) {
+        c.DeflectionKind = TDeflectionLimit::ExcavationRatio;
+        c.Deflection = ReadNumber(value.substr(2), number, name);
+        if (c.Deflection <= 0) Fail(number, "H/n needs n greater than 0");
+      } else {
+        c.DeflectionKind = TDeflectionLimit::Absolute;
+        c.Deflection = ReadQuantity(value, kLengthUnits, number, name);
+      }
+    } else if (name == "moment capacity") {
+      c.MomentCapacity = ReadQuantity(value, kMomentUnits, number, name);
+    } else if (name == "tieback capacity") {
+      c.TiebackCapacity = ReadQuantity(value, kForceUnits, number, name);
+    } else {
+      // A name of a later version: its reader will know it.
+      continue;
+    }
+  }
+  return c;
+}
+
+TDesignCriteria LoadDesignCriteria(const std::filesystem::path& dataFile) {
+  const std::filesystem::path p = DesignCriteriaPath(dataFile);
+  std::error_code ec;
+  if (!std::filesystem::exists(p, ec)) return {};
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw std::runtime_error("The design criteria file " + p.string() + " cannot be read.");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    return ParseDesignCriteria(text);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("The design criteria file " + p.string() + " does not read, " + e.what() +
+                             "; correct it in a text editor or delete it for the defaults.");
+  }
+}
+
+}  // namespace ramvex

@@ -1,0 +1,41 @@
+// The engineer's design criteria of a project: the factor of safety asked
+// of the embedment, a deflection limit, the wall's moment capacity and a
+// tieback's capacity.  They are project data beyond the engine's data file,
+// so they live in a file of their own beside it, NAME.rv5c: a versioned
+// text of "name = value unit" lines, written and read without regard to the
+// locale.  A project without the file takes the defaults: factor 1.5 on the
+// passive resistance, no limit and no capacity (those checks are not made).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace ramvex {
+
+enum class TDeflectionLimit { None, Absolute, ExcavationRatio };
+
+struct TDesignCriteria {
+  // Factor of safety on the passive resistance of the limit equilibrium.
+  double PassiveFactor = 1.5;
+  TDeflectionLimit DeflectionKind = TDeflectionLimit::None;
+  // Absolute: metres.  ExcavationRatio: n of H/n.
+  double Deflection = 0;
+  // Per unit width of wall as the results give the moment: kN-m; 0 for
+  // none.
+  double MomentCapacity = 0;
+  // Per tieback: kN; 0 for none.
+  double TiebackCapacity = 0;
+  bool operator==(const TDesignCriteria&) const = default;
+};
+
+// The criteria file of a data file: NAME.rv5c beside it.
+std::filesystem::path DesignCriteriaPath(const std::filesystem::path& dataFile);
+
+std::string DesignCriteriaText(const TDesignCriteria& criteria);
+// Raises std::runtime_error naming the line and what it should hold.
+TDesignCriteria ParseDesignCriteria(const std::string& text);
+// The criteria of a data file; the defaults when it has no criteria file.
+// A file that does not read raises std::runtime_error naming it.
+TDesignCriteria LoadDesignCriteria(const std::filesystem::path& dataFile);
+
+}  // namespace ramvex

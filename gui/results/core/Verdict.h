@@ -1,0 +1,47 @@
+// One verdict on a wall: each check with its demand, capacity, utilisation
+// and pass or fail, from a run's results, the envelope of its problems, the
+// embedment safety by limit equilibrium and the engineer's design criteria.
+// The p-y analysis must close in every problem; the embedment must reach
+// the factor of safety asked; the largest deflection, moment and tieback
+// force of the envelope must stay within the limit and the capacities that
+// the criteria give (a check without a limit is listed as not made).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DesignCriteria.h"
+#include "Envelope.h"
+#include "LimitEquilibrium.h"
+#include "ResultsSummary.h"
+
+namespace ramvex {
+
+enum class TCheckState { Pass, Fail, NotChecked };
+
+struct TCheck {
+  std::string Name;
+  std::string Demand;    // with its unit
+  std::string Capacity;  // with its unit
+  double Utilisation = 0;  // demand over capacity; 0 when not computed
+  TCheckState State = TCheckState::NotChecked;
+  // Where it governs ("Stage 2 at 12 ft") or why it is not made.
+  std::string Note;
+};
+
+struct TVerdict {
+  std::vector<TCheck> Checks;
+  // Every check that was made passed.
+  bool Pass() const;
+};
+
+// excavation: the deepest excavation of the job, in the results' depth
+// unit (feet or metres).
+TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summary, const TEnvelope& envelope,
+                   const TEmbedmentReport& embedment, double excavation);
+
+// "Check, Demand, Capacity, Utilisation, Verdict, Where".
+TTextTable VerdictTable(const TVerdict& verdict);
+const char* CheckStateText(TCheckState state);
+
+}  // namespace ramvex

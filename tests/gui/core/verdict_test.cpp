@@ -1,0 +1,203 @@
+// The design criteria file and the verdict: the file reads back what was
+// written and names the line of a fault; each check flips from pass to fail
+// as its demand crosses the capacity the criteria give (a table of cases
+// around the tieback example's own results); the runner's --check prints the
+// verdict and exits 8 when a check fails.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "DesignCriteria.h"
+#include "Envelope.h"
+#include "Verdict.h"
+#include "golden.h"
+#include "runner_tool.h"
+
+namespace ramvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGolden = fs::path(RAMVEX_SOURCE_DIR) / "examples" / "golden";
+
+TResultsSummary Golden(const std::string& name) {
+  const TPlotValues values = PlotValues(LoadPlotFile(kGolden / (name + ".rv5p")));
+  return SummarizeResults(name, ReadReport(kGolden / (name + ".rv5o")), values, values.Units);
+}
+
+TEST(DesignCriteria, TheFileReadsBackWhatWasWritten) {
+  TDesignCriteria c;
+  EXPECT_EQ(ParseDesignCriteria(DesignCriteriaText(c)), c);
+  c.PassiveFactor = 2;
+  c.DeflectionKind = TDeflectionLimit::ExcavationRatio;
+  c.Deflection = 150;
+  c.MomentCapacity = 412.5;
+  c.TiebackCapacity = 0.1 + 0.2;  // a value without a short decimal form
+  EXPECT_EQ(ParseDesignCriteria(DesignCriteriaText(c)), c);
+  c.DeflectionKind = TDeflectionLimit::Absolute;
+  c.Deflection = 0.025;
+  EXPECT_EQ(ParseDesignCriteria(DesignCriteriaText(c)), c);
+}
+
+TEST(DesignCriteria, UnitsAreConvertedToTheirSIValues) {
+  const TDesignCriteria c = ParseDesignCriteria(
+      "RAMVEX design criteria 1\n"
+      "# comments and names of later versions are passed over\n"
+      "deflection limit = 1 in\n"
+      "moment capacity = 100 in-kips\n"
+      "tieback capacity = 10 kips\n"
+      "bending class = 2\n");
+  EXPECT_EQ(c.DeflectionKind, TDeflectionLimit::Absolute);
+  EXPECT_NEAR(c.Deflection, 0.0254, 1e-15);
+  EXPECT_NEAR(c.MomentCapacity, 100 * 4.4482216152605 * 0.0254, 1e-12);  // kip = 4.448 kN, in = 0.0254 m
+  EXPECT_NEAR(c.TiebackCapacity, 44.482216152605, 1e-12);
+  EXPECT_EQ(c.PassiveFactor, 1.5);
+}
+
+TEST(DesignCriteria, AFaultNamesItsLine) {
+  const struct {
+    const char* Text;
+    const char* Words;
+  } cases[] = {
+      {"design 1\n", "line 1"},
+      {"RAMVEX design criteria 1\npassive factor = 0.8\n", "line 2: the passive factor must be 1 or more"},
+      {"RAMVEX design criteria 1\n\nmoment capacity = 10 N\n", "line 3: the unit of the moment capacity"},
+      {"RAMVEX design criteria 1\ntieback capacity = -3 kN\n", "line 2: the tieback capacity must be a number"},
+      {"RAMVEX design criteria 1\ndeflection limit = H/0\n", "line 2: H/n needs n greater than 0"},
+      {"RAMVEX design criteria 1\nwhat\n", "line 2: expected \"name = value\""},
+      {"RAMVEX design criteria 1\ndeflection limit = 1e999 m\n", "line 2: the deflection limit must be a number"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseDesignCriteria(c.Text);
+      ADD_FAILURE() << "read: " << c.Text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Words), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The tieback example: largest moment 98.07 in-kips, tieback force 23.14
+// kips, largest deflection 0.08368 in, excavation 15 ft.
+TEST(Verdict, EachCheckFlipsAsItsDemandCrossesTheCapacity) {
+  const TResultsSummary s = Golden("tieback");
+  const TEnvelope e = EnvelopeOf(s);
+  ASSERT_TRUE(e.Moment.Valid);
+  const double moment = std::fabs(e.Moment.Value);       // in-kips
+  const double deflection = std::fabs(e.Deflection.Value);  // in
+  double force = 0;
+  for (const TTiebackForce& t : s.Problems[0].Tiebacks) force = std::max(force, std::fabs(t.Force));
+  ASSERT_GT(force, 0);
+  const double inKip = 0.1129848290276167, kip = 4.4482216152605;
+
+  struct TCase {
+    const char* Name;
+    TDesignCriteria Criteria;
+    size_t Check;
+    TCheckState Expected;
+  };
+  auto with = [](auto change) {
+    TDesignCriteria c;
+    change(c);
+    return c;
+  };
+  const TCase cases[] = {
+      {"moment within", with([&](TDesignCriteria& c) { c.MomentCapacity = moment * 1.001 * inKip; }), 3,
+       TCheckState::Pass},
+      {"moment beyond", with([&](TDesignCriteria& c) { c.MomentCapacity = moment * 0.999 * inKip; }), 3,
+       TCheckState::Fail},
+      {"no moment capacity", TDesignCriteria{}, 3, TCheckState::NotChecked},
+      {"tieback within", with([&](TDesignCriteria& c) { c.TiebackCapacity = force * 1.001 * kip; }), 4,
+       TCheckState::Pass},
+      {"tieback beyond", with([&](TDesignCriteria& c) { c.TiebackCapacity = force * 0.999 * kip; }), 4,
+       TCheckState::Fail},
+      {"deflection within", with([&](TDesignCriteria& c) {
+         c.DeflectionKind = TDeflectionLimit::Absolute;
+         c.Deflection = deflection * 1.001 * 0.0254;
+       }),
+       2, TCheckState::Pass},
+      {"deflection beyond", with([&](TDesignCriteria& c) {
+         c.DeflectionKind = TDeflectionLimit::Absolute;
+         c.Deflection = deflection * 0.999 * 0.0254;
+       }),
+       2, TCheckState::Fail},
+      // H/n with H = 15 ft = 180 in: the limit is 180/n inches.
+      {"H/n within", with([&](TDesignCriteria& c) {
+         c.DeflectionKind = TDeflectionLimit::ExcavationRatio;
+         c.Deflection = 180 / (deflection * 1.001);
+       }),
+       2, TCheckState::Pass},
+      {"H/n beyond", with([&](TDesignCriteria& c) {
+         c.DeflectionKind = TDeflectionLimit::ExcavationRatio;
+         c.Deflection = 180 / (deflection * 0.999);
+       }),
+       2, TCheckState::Fail},
+  };
+  const TEmbedmentReport noLayers{};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TVerdict v = VerdictOf(c.Criteria, s, e, noLayers, 15);
+    ASSERT_EQ(v.Checks.size(), 5u);
+    EXPECT_EQ(v.Checks[0].State, TCheckState::Pass);       // the p-y analysis closed
+    EXPECT_EQ(v.Checks[1].State, TCheckState::NotChecked);  // no soil layers
+    EXPECT_EQ(v.Checks[c.Check].State, c.Expected);
+    EXPECT_EQ(v.Pass(), c.Expected != TCheckState::Fail);
+    if (c.Expected != TCheckState::NotChecked) {
+      EXPECT_NEAR(v.Checks[c.Check].Utilisation, 1, 0.0011);
+    }
+  }
+}
+
+TEST(Verdict, TheEmbedmentReachesTheFactorAskedOrFails) {
+  const TResultsSummary s = Golden("tieback");
+  TEmbedmentReport embedment;
+  embedment.Result.Valid = true;
+  embedment.Result.AchievedFactor = 2.0;
+  TDesignCriteria c;
+  c.PassiveFactor = 1.9;
+  EXPECT_EQ(VerdictOf(c, s, EnvelopeOf(s), embedment, 15).Checks[1].State, TCheckState::Pass);
+  c.PassiveFactor = 2.1;
+  const TVerdict v = VerdictOf(c, s, EnvelopeOf(s), embedment, 15);
+  EXPECT_EQ(v.Checks[1].State, TCheckState::Fail);
+  EXPECT_NEAR(v.Checks[1].Utilisation, 1.05, 1e-12);
+  EXPECT_FALSE(v.Pass());
+  // A wall that cannot stand at any factor of 1 or more fails.
+  embedment.Result.AchievedFactor.reset();
+  embedment.Result.AchievedMessage = "The wall cannot stand";
+  EXPECT_EQ(VerdictOf(TDesignCriteria{}, s, EnvelopeOf(s), embedment, 15).Checks[1].State, TCheckState::Fail);
+}
+
+TEST(Verdict, AProblemThatDidNotCloseFailsTheAnalysisCheck) {
+  TResultsSummary s = Golden("three_stages");
+  s.Problems[1].Outcome = TOutcome::NotClosed;
+  const TVerdict v = VerdictOf(TDesignCriteria{}, s, EnvelopeOf(s), TEmbedmentReport{}, 20);
+  EXPECT_EQ(v.Checks[0].State, TCheckState::Fail);
+  EXPECT_NE(v.Checks[0].Note.find(s.Problems[1].Name), std::string::npos) << v.Checks[0].Note;
+  const TTextTable t = VerdictTable(v);
+  EXPECT_EQ(t.Rows[0][4], "FAIL");
+}
+
+TEST(Verdict, TheRunnerPrintsTheVerdictAndExitsEightWhenACheckFails) {
+  test::ScratchDir scratch;
+  fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "tieback.rv5d", scratch.path() / "tieback.rv5d");
+  test::RunResult r = test::RunRunner(scratch.path(), "--check tieback.rv5d");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Design checks (criteria: the defaults)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Verdict: the wall passes every check made."), std::string::npos) << r.out;
+
+  std::ofstream(scratch.path() / "tieback.rv5c") << "RAMVEX design criteria 1\nmoment capacity = 50 in-kips\n";
+  r = test::RunRunner(scratch.path(), "--check tieback.rv5d");
+  EXPECT_EQ(r.status, 8) << r.err;
+  EXPECT_NE(r.out.find("Verdict: the wall FAILS a check."), std::string::npos) << r.out;
+
+  std::ofstream(scratch.path() / "tieback.rv5c") << "RAMVEX design criteria 1\nmoment capacity = fifty\n";
+  r = test::RunRunner(scratch.path(), "--check tieback.rv5d");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_NE(r.err.find("tieback.rv5c does not read, line 2"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace ramvex

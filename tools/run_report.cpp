@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CalcReport.h"
+#include "DesignCriteria.h"
 #include "ProgramData.h"
 #include "ResultGraphs.h"
 #include "run_results.h"
@@ -49,7 +50,13 @@ bool WriteReportPdf(const std::filesystem::path& pdf, const TRunFiles& files, TP
   TResultGraphs graphs;
   // A plot file cut short by a stop keeps the blocks read before the fault.
   graphs.Fill(plot, project);
-  TCalcReportInput in = MakeReportInput(project, graphs, summary, files.Plot);
+  TDesignCriteria criteria;
+  try {
+    criteria = LoadDesignCriteria(files.Data);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ramvex-run: %s The report's design checks use the defaults.\n", e.what());
+  }
+  TCalcReportInput in = MakeReportInput(project, graphs, summary, files.Plot, criteria);
   in.FileName = files.Data.filename().string();
   // A data file that is not a project has no input to show.
   if (!projectRead) in.Stages.clear();

@@ -110,14 +110,7 @@ bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, 
     } else {
       try {
         const TDesignCriteria criteria = LoadDesignCriteria(files.Data);
-        TLEOptions le;
-        le.Factor = criteria.PassiveFactor;
-        const TEmbedmentReport embedment = EmbedmentReportOf(project, plot, summary, le);
-        // The deepest excavation of the job, in the results' depth unit.
-        double excavation = 0;
-        for (const TPYProblem& p : PYProblemsOf(project)) excavation = std::max(excavation, p.Excavation);
-        if (project.UnitSystem != kSIUnits) excavation /= 12;
-        const TVerdict verdict = VerdictOf(criteria, summary, EnvelopeOf(summary), embedment, excavation);
+        const TVerdict verdict = ProjectVerdict(project, summary, plot, criteria);
         std::cout << "\nDesign checks (criteria: "
                   << (std::filesystem::exists(DesignCriteriaPath(files.Data)) ? DesignCriteriaPath(files.Data).string()
                                                                               : std::string("the defaults"))

@@ -27,6 +27,7 @@
 
 #include "AssignError.h"
 #include "ChildPlacement.h"
+#include "Criteria.h"
 #include "Icons.h"
 #include "InputDialog.h"
 #include "OverviewForm.h"
@@ -129,6 +130,7 @@ TMainForm::TMainForm(QWidget* parent)
     }
     return QString();
   };
+  ChooseCriteria = [this](TDesignCriteria& criteria, int units) { return EditDesignCriteria(this, criteria, units); };
   StartProcess = [](const QString& editor, const QString& file) { return StartOutside(EditorCommand(editor, file)); };
   OpenUrl = [](const QUrl& url) {
     return StartOutside(OpenerCommand(url.isLocalFile() ? url.toLocalFile() : url.toString()));
@@ -506,6 +508,33 @@ void TMainForm::StartHistory() {
   preview_->RunNow();
 }
 
+void TMainForm::ReadCriteria() {
+  criteria_ = TDesignCriteria{};
+  try {
+    criteria_ = LoadDesignCriteria(data_->DataFileName);
+  } catch (const std::exception& e) {
+    Report(e);
+  }
+}
+
+void TMainForm::WriteCriteria() {
+  const std::filesystem::path path = DesignCriteriaPath(data_->DataFileName);
+  std::error_code ec;
+  if (criteria_ == TDesignCriteria{} && !std::filesystem::exists(path, ec)) return;
+  SaveTextFile(path, DesignCriteriaText(criteria_));
+}
+
+void TMainForm::SetDesignCriteria(const TDesignCriteria& criteria) {
+  if (criteria == criteria_) return;
+  criteria_ = criteria;
+  SetModified(true);
+}
+
+void TMainForm::EditCriteria() {
+  TDesignCriteria c = criteria_;
+  if (ChooseCriteria && ChooseCriteria(c, data_->UnitSystem)) SetDesignCriteria(c);
+}
+
 void TMainForm::SetLivePreview(bool on) {
   preview_->SetEnabled(on);
   QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
@@ -604,6 +633,7 @@ void TMainForm::OpenStartFile(const QString& argument) {
   ReadResults();
   ShowStageState();
   RefreshDialogs();
+  ReadCriteria();
   StartHistory();
   ShowOverview();
   UpdateCommands();
@@ -617,6 +647,7 @@ void TMainForm::FileNew() {
   SetModified(false);
   SetCaption();
   ShowStageState();
+  ReadCriteria();
   StartHistory();
   ShowOverview();
   UpdateCommands();
@@ -669,6 +700,7 @@ void TMainForm::OpenFileName(const QString& path, int version) {
   }
   ShowStageState();
   RefreshDialogs();
+  ReadCriteria();
   StartHistory();
   ShowOverview();
   UpdateCommands();
@@ -685,6 +717,7 @@ bool TMainForm::FileSave() {
     d.SaveFileName = d.DataFileName;
     if (saveAs) return FileSaveAs();
     d.WriteDataFile();
+    WriteCriteria();
     SetModified(false);
   } catch (const std::exception& e) {
     Report(e);
@@ -712,10 +745,12 @@ bool TMainForm::FileSaveAs() {
       d.SaveFileName = S(chosen);
       d.MergeStages(d.SaveFileName, d.PreviousFileName);
       d.DataFileName = d.SaveFileName;
+      WriteCriteria();
       SetModified(false);
     } else {
       d.DataFileName = S(chosen);
       d.WriteDataFile();
+      WriteCriteria();
       SetModified(false);
     }
   } catch (const std::exception& e) {

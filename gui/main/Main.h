@@ -15,6 +15,7 @@
 #include <span>
 
 #include "DefinedTables.h"
+#include "DesignCriteria.h"
 #include "LivePreview.h"
 #include "MainCommandTable.h"
 #include "MainCommands.h"
@@ -102,6 +103,15 @@ class TMainForm : public QMainWindow {
   TLivePreview& Preview() { return *preview_; }
   void SetLivePreview(bool on);
 
+  // The design criteria of the project, kept in the criteria file beside
+  // its data file: read when the project is opened, written with every save
+  // (when they are not the defaults or the file is there).
+  const TDesignCriteria& DesignCriteria() const { return criteria_; }
+  void SetDesignCriteria(const TDesignCriteria& criteria);
+  // Options, Design Criteria: ChooseCriteria shows the window.
+  void EditCriteria();
+  std::function<bool(TDesignCriteria& criteria, int unitSystem)> ChooseCriteria;
+
   void CloseChildWindows();
   // Keeps a child window whole inside the visible area, as large as its
   // contents want when they fit (ChildPlacement); every child window when
@@ -183,6 +193,12 @@ class TMainForm : public QMainWindow {
   // A new project or one just opened: the history starts anew and the
   // preview analyses it.
   void StartHistory();
+  // The criteria file of the project's data file; the defaults, with a
+  // message, when it does not read.
+  void ReadCriteria();
+  // Writes the criteria file beside the data file; raises what the write
+  // raises.
+  void WriteCriteria();
   void ShowStageState();
   void RefreshDialogs();
   void ReadResults();
@@ -207,6 +223,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TProgramData> data_;
   std::unique_ptr<TProjectHistory> history_;
   std::unique_ptr<TLivePreview> preview_;
+  TDesignCriteria criteria_;
   QMdiArea* mdi_;
   QLabel* status_;
   std::array<QAction*, kCommandCount> actions_{};

@@ -223,6 +223,10 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
       // Beyond the original menu: the results analysed as the user types.
       {COMMAND(OptionsLivePreview), .Menu = M::Options, .SeparatorBefore = true, .Text = "Live Pre&view",
        .Checkable = true, .Run = [](TMainForm& f) { f.SetLivePreview(!f.preview_->Enabled()); }},
+      // Beyond the original menu: the limits the design checks hold the
+      // results against.
+      {COMMAND(OptionsDesignCriteria), .Menu = M::Options, .Text = "Desi&gn Criteria...",
+       .Run = [](TMainForm& f) { f.EditCriteria(); }},
       {COMMAND(OptionofTexeEditor1), .Menu = M::Options, .SeparatorBefore = true, .Text = "&Option of Text Editor...",
        .Run =
            [](TMainForm& f) {

@@ -38,7 +38,7 @@ enum class TCommand {
   ToolWallConfiguration, ToolSoilLayers, ToolStageOption, ToolViewSoilProfile,
   Tool3DPan, Tool3DZoomWindow, Tool3DZooming, Tool3DRotating, Tool3DZoomIn, Tool3DZoomOut, Tool3DRestart,
   CompSummary, CompCalcReport, CompDesignCheck,
-  EditUndo, EditRedo, OptionsLivePreview,
+  EditUndo, EditRedo, OptionsLivePreview, OptionsDesignCriteria,
   Count
 };
 constexpr int kCommandCount = static_cast<int>(TCommand::Count);

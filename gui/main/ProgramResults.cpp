@@ -17,6 +17,7 @@
 #include "CalcReport.h"
 #include "ExportDlg.h"
 #include "LimitEquilibrium.h"
+#include "Verdict.h"
 #include "Main.h"
 #include "MainFiles.h"
 #include "PileSide.h"
@@ -119,22 +120,31 @@ void TProgramResults::RunAnalysis() {
     const TResultsSummary summary =
         SummarizeRun(form_.Data(), graphs_, SiblingFile(form_.Data().DataFileName, ".rv5o"));
     summary_->SetSummary(summary);
-    summary_->SetEmbedment(EmbedmentText(summary));
+    ShowChecks(summary);
   }
 }
 
-QString TProgramResults::EmbedmentText(const TResultsSummary& summary) {
-  if (!summary.ReportRead) return {};
+void TProgramResults::ShowChecks(const TResultsSummary& summary) {
+  if (!summary_) return;
+  if (!summary.ReportRead) {
+    summary_->SetVerdict({}, QString());
+    summary_->SetEmbedment(QString());
+    return;
+  }
   try {
     const TPlotFile plot = LoadPlotFile(SiblingFile(form_.Data().DataFileName, ".rv5p"));
     // The stages are visited to read their excavation levels; the project
     // is the same afterwards.
-    const TEmbedmentReport report = EmbedmentReportOf(form_.Data(), plot, summary);
+    TEmbedmentReport embedment;
+    const TVerdict verdict = ProjectVerdict(form_.Data(), summary, plot, form_.DesignCriteria(), &embedment);
+    summary_->SetVerdict(VerdictTable(verdict), verdict.Pass() ? QStringLiteral("Verdict: the wall passes every check made.")
+                                                                : QStringLiteral("Verdict: the wall FAILS a check."));
     std::ostringstream text;
-    WriteEmbedment(text, report);
-    return QString::fromStdString(text.str());
+    WriteEmbedment(text, embedment);
+    summary_->SetEmbedment(QString::fromStdString(text.str()));
   } catch (const std::exception& e) {
-    return QStringLiteral("Embedment safety could not be worked out: ") + QString::fromUtf8(e.what());
+    summary_->SetVerdict({}, QString());
+    summary_->SetEmbedment(QStringLiteral("The design checks could not be worked out: ") + QString::fromUtf8(e.what()));
   }
 }
 
@@ -263,7 +273,7 @@ void TProgramResults::ShowSummary() {
     summary_ = new TSummaryForm(summary);
     AddChild(summary_);
   }
-  summary_->SetEmbedment(EmbedmentText(summary));
+  ShowChecks(summary);
   Activate(summary_);
 }
 
@@ -294,7 +304,8 @@ void TProgramResults::WriteCalcReport() {
   {
     // Painting every stage's input and graph takes a moment.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TCalcReportInput input = MakeReportInput(form_.Data(), graphs_, summary, SiblingFile(data, ".rv5p"));
+    const TCalcReportInput input =
+        MakeReportInput(form_.Data(), graphs_, summary, SiblingFile(data, ".rv5p"), form_.DesignCriteria());
     written = ramvex::WriteCalcReport(P(pdf), input, error);
     QApplication::restoreOverrideCursor();
   }

@@ -80,8 +80,9 @@ class TProgramResults : public QObject, public TResultsHost {
   void Show3DDeformedShape() override;
 
  private:
-  // The summary window's text on embedment safety; empty without results.
-  QString EmbedmentText(const TResultsSummary& summary);
+  // The summary window's design checks and its text on embedment safety,
+  // from the run's results and the project's design criteria.
+  void ShowChecks(const TResultsSummary& summary);
   // Qt's window area has no menu merging: the active graph window's menu
   // is put into the menu bar by hand and taken out again.
   void SubWindowActivated(QMdiSubWindow* window);

@@ -68,6 +68,11 @@ double ReadQuantity(const std::string& text, const TUnit (&units)[N], int line, 
 
 }  // namespace
 
+TCriteriaDisplay CriteriaDisplay(int unitSystem) {
+  if (unitSystem == 2) return {1000, 1, 1, "mm", "kN-m", "kN"};
+  return {1 / 0.0254, 1 / 0.1129848290276167, 1 / 4.4482216152605, "in", "in-kips", "kips"};
+}
+
 std::filesystem::path DesignCriteriaPath(const std::filesystem::path& dataFile) {
   std::filesystem::path p = dataFile;
   p.replace_extension(".rv5c");

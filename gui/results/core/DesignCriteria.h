@@ -28,6 +28,17 @@ struct TDesignCriteria {
   bool operator==(const TDesignCriteria&) const = default;
 };
 
+// How the criteria show in a project's units: US inches, inch-kips and
+// kips; SI millimetres, kN-m and kN.  Factor: displayed value per stored
+// (SI) value.
+struct TCriteriaDisplay {
+  double Length, Moment, Force;
+  const char* LengthUnit;
+  const char* MomentUnit;
+  const char* ForceUnit;
+};
+TCriteriaDisplay CriteriaDisplay(int unitSystem);
+
 // The criteria file of a data file: NAME.rv5c beside it.
 std::filesystem::path DesignCriteriaPath(const std::filesystem::path& dataFile);
 

@@ -1,6 +1,9 @@
 #include "Verdict.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "ProgramData.h"
 
 namespace ramvex {
 
@@ -150,6 +153,20 @@ TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summa
     v.Checks.push_back(c);
   }
   return v;
+}
+
+TVerdict ProjectVerdict(TProgramData& project, const TResultsSummary& summary, const TPlotFile& plot,
+                        const TDesignCriteria& criteria, TEmbedmentReport* embedmentOut) {
+  TLEOptions le;
+  le.Factor = criteria.PassiveFactor;
+  const TEmbedmentReport embedment = EmbedmentReportOf(project, plot, summary, le);
+  // The deepest excavation of the job, in the results' depth unit (the
+  // data file holds inches in a US project).
+  double excavation = 0;
+  for (const TPYProblem& p : PYProblemsOf(project)) excavation = std::max(excavation, p.Excavation);
+  if (project.UnitSystem != kSIUnits) excavation /= 12;
+  if (embedmentOut) *embedmentOut = embedment;
+  return VerdictOf(criteria, summary, EnvelopeOf(summary), embedment, excavation);
 }
 
 TTextTable VerdictTable(const TVerdict& v) {

@@ -17,6 +17,8 @@
 
 namespace ramvex {
 
+class TProgramData;
+
 enum class TCheckState { Pass, Fail, NotChecked };
 
 struct TCheck {
@@ -39,6 +41,13 @@ struct TVerdict {
 // unit (feet or metres).
 TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summary, const TEnvelope& envelope,
                    const TEmbedmentReport& embedment, double excavation);
+
+// The verdict of a project's run: its embedment by limit equilibrium at
+// the criteria's factor (returned through embedment when asked), the
+// envelope of its problems and its deepest excavation.  Visits the stages
+// of a staged project and leaves it as it was.
+TVerdict ProjectVerdict(TProgramData& project, const TResultsSummary& summary, const TPlotFile& plot,
+                        const TDesignCriteria& criteria, TEmbedmentReport* embedment = nullptr);
 
 // "Check, Demand, Capacity, Utilisation, Verdict, Where".
 TTextTable VerdictTable(const TVerdict& verdict);

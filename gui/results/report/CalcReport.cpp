@@ -130,8 +130,9 @@ TTableLayout LayoutReportTable(const QPaintDevice* device, int width, const std:
   return l;
 }
 
-const std::array<const char*, 6> kReportSections = {"Input Data",       "Soil Profile",     "Results Summary",
-                                                    "Messages and Warnings", "Project Overview", "Embedment Safety"};
+const std::array<const char*, 7> kReportSections = {"Input Data",       "Soil Profile",     "Results Summary",
+                                                    "Messages and Warnings", "Project Overview", "Embedment Safety",
+                                                    "Design Checks"};
 
 namespace {
 
@@ -429,6 +430,16 @@ void TitleBlock(TPageFlow& flow, const TCalcReportInput& in) {
   flow.Heading(Q(in.Title), 14);
   flow.Space(0.5);
   PrintTable(flow, TitleTable(in));
+  if (in.Verdict) {
+    // The answer an engineer looks for first: is the wall adequate?
+    flow.Space(0.5);
+    flow.Heading(kReportSections[6], 12);
+    const TTextTable t = VerdictTable(*in.Verdict);
+    PrintTable(flow, {"Design checks", {t.Heading}, t.Rows});
+    flow.Text(in.Verdict->Pass() ? QStringLiteral("Verdict: the wall passes every check made.")
+                                 : QStringLiteral("Verdict: the wall FAILS a check."),
+              true);
+  }
 }
 
 void OverviewSection(TPageFlow& flow, const TCalcReportInput& in) {
@@ -667,7 +678,7 @@ std::vector<std::unique_ptr<TGraphPlot>> ProblemGraphs(const TCalcReportInput& i
 }
 
 TCalcReportInput MakeReportInput(TProgramData& project, const TResultGraphs& graphs, const TResultsSummary& summary,
-                                 const std::filesystem::path& plotPath) {
+                                 const std::filesystem::path& plotPath, const TDesignCriteria& criteria) {
   TCalcReportInput in;
   in.Title = summary.Title;
   in.FileName = std::filesystem::path(project.DataFileName).filename().string();
@@ -680,7 +691,9 @@ TCalcReportInput MakeReportInput(TProgramData& project, const TResultGraphs& gra
   // Before the stages are walked through: the overview shows the stage
   // the project is at.
   in.Overview = BuildOverview(project);
-  in.Embedment = EmbedmentReportOf(project, plot, summary);
+  TEmbedmentReport embedment;
+  in.Verdict = ProjectVerdict(project, summary, plot, criteria, &embedment);
+  in.Embedment = embedment;
   in.Stages = AllStagesInput(project);
   return in;
 }

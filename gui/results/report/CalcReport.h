@@ -26,6 +26,7 @@
 #include "ProjectOverview.h"
 #include "ResultsCsv.h"
 #include "ResultsSummary.h"
+#include "Verdict.h"
 
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -62,6 +63,8 @@ struct TCalcReportInput {
   // Embedment safety by limit equilibrium beside the p-y results; none: no
   // such section.
   std::optional<TEmbedmentReport> Embedment;
+  // The design checks and their verdict; none: no such table.
+  std::optional<TVerdict> Verdict;
 };
 
 // The input of the project's current stage with its soil profile.
@@ -74,10 +77,10 @@ TStageInput StageInput(const TProgramData& project, const std::string& name = {}
 // put back afterwards.
 std::vector<TStageInput> AllStagesInput(TProgramData& project);
 
-// The report's input from a project, its graphs and summary and the plot
-// file of its last run.
+// The report's input from a project, its graphs and summary, the plot
+// file of its last run and the project's design criteria.
 TCalcReportInput MakeReportInput(TProgramData& project, const TResultGraphs& graphs, const TResultsSummary& summary,
-                                 const std::filesystem::path& plotPath);
+                                 const std::filesystem::path& plotPath, const TDesignCriteria& criteria = {});
 
 // The graphs of problem k (0-based) in the order of the graph rows' report
 // places: each shows the problem's curve alone; graphs without a curve of
@@ -91,7 +94,7 @@ std::string ReportDate();
 std::string ProgramVersion();
 
 // The section titles in the order they appear.
-extern const std::array<const char*, 6> kReportSections;
+extern const std::array<const char*, 7> kReportSections;
 
 // A table of the report as it is laid out: caption, heading rows, body.
 struct TReportTable {

@@ -62,7 +62,9 @@ TSummaryForm::TSummaryForm(const TResultsSummary& summary, QWidget* parent)
       problems_(new QTableWidget(this)),
       tiebacks_(new QTableWidget(this)),
       messages_(new QPlainTextEdit(this)),
-      embedment_(new QPlainTextEdit(this)) {
+      embedment_(new QPlainTextEdit(this)),
+      verdictLine_(new QLabel(this)),
+      verdict_(new QTableWidget(this)) {
   setWindowTitle(kSummaryCaption);
   setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(this);
@@ -72,6 +74,16 @@ TSummaryForm::TSummaryForm(const TResultsSummary& summary, QWidget* parent)
   }
   messages_->setReadOnly(true);
   layout->addWidget(heading_);
+  // The verdict first: is the wall adequate?
+  verdict_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  verdict_->verticalHeader()->setVisible(false);
+  QFont bold = verdictLine_->font();
+  bold.setBold(true);
+  verdictLine_->setFont(bold);
+  layout->addWidget(verdictLine_);
+  layout->addWidget(verdict_, 2);
+  verdictLine_->hide();
+  verdict_->hide();
   layout->addWidget(problems_, 3);
   layout->addWidget(tiebacks_, 1);
   layout->addWidget(messages_, 1);
@@ -85,12 +97,19 @@ TSummaryForm::TSummaryForm(const TResultsSummary& summary, QWidget* parent)
 
 QSize TSummaryForm::sizeHint() const {
   int width = 0;
-  for (const QTableWidget* grid : {problems_, tiebacks_}) {
+  for (const QTableWidget* grid : {problems_, tiebacks_, verdict_}) {
     const int scroll = grid->verticalScrollBar()->sizeHint().width();
     width = std::max(width, grid->horizontalHeader()->length() + 2 * grid->frameWidth() + scroll);
   }
   const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
   return QSize(std::max(width + m.left() + m.right(), 480), 420);
+}
+
+void TSummaryForm::SetVerdict(const TTextTable& checks, const QString& verdict) {
+  Fill(verdict_, checks);
+  verdictLine_->setText(verdict);
+  verdict_->setVisible(!checks.Rows.empty());
+  verdictLine_->setVisible(!checks.Rows.empty());
 }
 
 void TSummaryForm::SetEmbedment(const QString& text) {

@@ -31,6 +31,10 @@ class TSummaryForm : public QWidget {
   // Embedment safety by limit equilibrium beside the p-y results, as text;
   // empty hides the box.
   void SetEmbedment(const QString& text);
+  // The design checks and the verdict; an empty table hides them.
+  void SetVerdict(const TTextTable& checks, const QString& verdict);
+  QTableWidget* VerdictGrid() const { return verdict_; }
+  QLabel* VerdictLine() const { return verdictLine_; }
   QPlainTextEdit* Embedment() const { return embedment_; }
 
  private:
@@ -39,6 +43,8 @@ class TSummaryForm : public QWidget {
   QTableWidget* tiebacks_;
   QPlainTextEdit* messages_;
   QPlainTextEdit* embedment_;
+  QLabel* verdictLine_;
+  QTableWidget* verdict_;
 };
 
 // Window title of the summary window.

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -187,6 +188,20 @@ TEST_F(ProgramTest, TheSummaryGivesTheEmbedmentSafetyBesideThePYResults) {
   EXPECT_TRUE(text.contains("Mobilised soil resistance")) << text.toStdString();
   EXPECT_EQ(form->Data().AnalysisText(), before);
   EXPECT_EQ(form->IsModified(), modified);
+
+  // The design checks stand first, with the verdict.
+  QTableWidget* checks = results->Summary()->VerdictGrid();
+  ASSERT_FALSE(checks->isHidden());
+  ASSERT_EQ(checks->rowCount(), 5);
+  EXPECT_EQ(checks->item(0, 0)->text(), "p-y analysis closes");
+  EXPECT_EQ(checks->item(3, 4)->text(), "not checked");
+  // A moment capacity below the largest moment fails the wall.
+  TDesignCriteria criteria;
+  criteria.MomentCapacity = 1;  // kN-m per metre
+  form->SetDesignCriteria(criteria);
+  Trigger(C::CompSummary);
+  EXPECT_EQ(checks->item(3, 4)->text(), "FAIL");
+  EXPECT_EQ(results->Summary()->VerdictLine()->text(), "Verdict: the wall FAILS a check.");
 }
 
 // A second run refills the graphs that open windows draw: the windows go

@@ -16,6 +16,7 @@
 #include "Envelope.h"
 #include "ResultsCsv.h"
 #include "golden.h"
+#include "golden_summary.h"
 #include "runner_tool.h"
 
 namespace ramvex {
@@ -23,12 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGolden = fs::path(RAMVEX_SOURCE_DIR) / "examples" / "golden";
-
-TResultsSummary Golden(const std::string& name) {
-  const TPlotValues values = PlotValues(LoadPlotFile(kGolden / (name + ".rv5p")));
-  return SummarizeResults(name, ReadReport(kGolden / (name + ".rv5o")), values, values.Units);
-}
+using test::GoldenSummary;
 
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> out;
@@ -41,7 +37,7 @@ std::vector<std::string> Split(const std::string& line) {
 TEST(Envelope, EveryNodeIsTheLeastAndLargestOverTheProblemsOfTheCsv) {
   for (const char* name : {"three_stages", "long_term"}) {
     SCOPED_TRACE(name);
-    const TResultsSummary s = Golden(name);
+    const TResultsSummary s = GoldenSummary(name);
     std::ostringstream csv;
     WriteResultsCsv(csv, s);
     // Problem, depth, deflection, slope, moment, shear, reaction; rows of
@@ -83,7 +79,7 @@ TEST(Envelope, EveryNodeIsTheLeastAndLargestOverTheProblemsOfTheCsv) {
 }
 
 TEST(Envelope, TheGoverningValueIsTheLargestMagnitudeOverTheProblems) {
-  const TResultsSummary s = Golden("three_stages");
+  const TResultsSummary s = GoldenSummary("three_stages");
   const TEnvelope e = EnvelopeOf(s);
   const TProblemSummary* governing = nullptr;
   for (const TProblemSummary& p : s.Problems) {
@@ -101,7 +97,7 @@ TEST(Envelope, TheGoverningValueIsTheLargestMagnitudeOverTheProblems) {
 }
 
 TEST(Envelope, AProblemWithoutResultsOrWithOtherNodesIsLeftOutAndNamed) {
-  TResultsSummary s = Golden("three_stages");
+  TResultsSummary s = GoldenSummary("three_stages");
   s.Problems[1].HasResults = false;
   s.Problems[2].Nodes.pop_back();
   const TEnvelope e = EnvelopeOf(s);

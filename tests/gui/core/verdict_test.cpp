@@ -14,6 +14,7 @@
 #include "Envelope.h"
 #include "Verdict.h"
 #include "golden.h"
+#include "golden_summary.h"
 #include "runner_tool.h"
 
 namespace ramvex {
@@ -21,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGolden = fs::path(RAMVEX_SOURCE_DIR) / "examples" / "golden";
-
-TResultsSummary Golden(const std::string& name) {
-  const TPlotValues values = PlotValues(LoadPlotFile(kGolden / (name + ".rv5p")));
-  return SummarizeResults(name, ReadReport(kGolden / (name + ".rv5o")), values, values.Units);
-}
+using test::GoldenSummary;
 
 TEST(DesignCriteria, TheFileReadsBackWhatWasWritten) {
   TDesignCriteria c;
@@ -83,7 +79,7 @@ TEST(DesignCriteria, AFaultNamesItsLine) {
 // The tieback example: largest moment 98.07 in-kips, tieback force 23.14
 // kips, largest deflection 0.08368 in, excavation 15 ft.
 TEST(Verdict, EachCheckFlipsAsItsDemandCrossesTheCapacity) {
-  const TResultsSummary s = Golden("tieback");
+  const TResultsSummary s = GoldenSummary("tieback");
   const TEnvelope e = EnvelopeOf(s);
   ASSERT_TRUE(e.Moment.Valid);
   const double moment = std::fabs(e.Moment.Value);       // in-kips
@@ -152,7 +148,7 @@ TEST(Verdict, EachCheckFlipsAsItsDemandCrossesTheCapacity) {
 }
 
 TEST(Verdict, TheEmbedmentReachesTheFactorAskedOrFails) {
-  const TResultsSummary s = Golden("tieback");
+  const TResultsSummary s = GoldenSummary("tieback");
   TEmbedmentReport embedment;
   embedment.Result.Valid = true;
   embedment.Result.AchievedFactor = 2.0;
@@ -171,7 +167,7 @@ TEST(Verdict, TheEmbedmentReachesTheFactorAskedOrFails) {
 }
 
 TEST(Verdict, AProblemThatDidNotCloseFailsTheAnalysisCheck) {
-  TResultsSummary s = Golden("three_stages");
+  TResultsSummary s = GoldenSummary("three_stages");
   s.Problems[1].Outcome = TOutcome::NotClosed;
   const TVerdict v = VerdictOf(TDesignCriteria{}, s, EnvelopeOf(s), TEmbedmentReport{}, 20);
   EXPECT_EQ(v.Checks[0].State, TCheckState::Fail);

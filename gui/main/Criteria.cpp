@@ -25,18 +25,19 @@ QDoubleSpinBox* Field(QWidget* parent, double value, double max, int decimals, c
 
 bool EditDesignCriteria(QWidget* parent, TDesignCriteria& criteria, int unitSystem) {
   const TCriteriaDisplay d = CriteriaDisplay(unitSystem);
+  const TCriteriaEntry shown = CriteriaEntry(criteria, unitSystem);
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Design Criteria"));
   auto* form = new QFormLayout(&dialog);
-  auto* factor = Field(&dialog, criteria.PassiveFactor, 10, 2, QString());
+  auto* factor = Field(&dialog, shown.PassiveFactor, 10, 2, QString());
   factor->setMinimum(1);
   factor->setSpecialValueText(QString());
   auto* kind = new QComboBox(&dialog);
   kind->addItems({QStringLiteral("none"), QStringLiteral("absolute"), QStringLiteral("a fraction of the excavation, H/n")});
-  kind->setCurrentIndex(static_cast<int>(criteria.DeflectionKind));
+  kind->setCurrentIndex(static_cast<int>(shown.DeflectionKind));
   auto* deflection = Field(&dialog, 0, 1e6, 3, QString());
-  auto* moment = Field(&dialog, criteria.MomentCapacity * d.Moment, 1e9, 2, QLatin1String(d.MomentUnit));
-  auto* tieback = Field(&dialog, criteria.TiebackCapacity * d.Force, 1e9, 2, QLatin1String(d.ForceUnit));
+  auto* moment = Field(&dialog, shown.MomentCapacity, 1e9, 2, QLatin1String(d.MomentUnit));
+  auto* tieback = Field(&dialog, shown.TiebackCapacity, 1e9, 2, QLatin1String(d.ForceUnit));
   // The deflection field shows a length or n of H/n as the kind says.
   auto showDeflection = [&, d](int k) {
     deflection->setEnabled(k != 0);
@@ -44,8 +45,7 @@ bool EditDesignCriteria(QWidget* parent, TDesignCriteria& criteria, int unitSyst
     deflection->setPrefix(k == 2 ? QStringLiteral("H/") : QString());
   };
   showDeflection(kind->currentIndex());
-  if (criteria.DeflectionKind == TDeflectionLimit::Absolute) deflection->setValue(criteria.Deflection * d.Length);
-  if (criteria.DeflectionKind == TDeflectionLimit::ExcavationRatio) deflection->setValue(criteria.Deflection);
+  deflection->setValue(shown.Deflection);
   QObject::connect(kind, &QComboBox::currentIndexChanged, &dialog, showDeflection);
   form->addRow(QStringLiteral("Factor of safety on the passive resistance"), factor);
   form->addRow(QStringLiteral("Deflection limit"), kind);
@@ -58,15 +58,9 @@ bool EditDesignCriteria(QWidget* parent, TDesignCriteria& criteria, int unitSyst
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   if (dialog.exec() != QDialog::Accepted) return false;
-  TDesignCriteria c;
-  c.PassiveFactor = factor->value();
-  c.DeflectionKind = static_cast<TDeflectionLimit>(kind->currentIndex());
-  if (c.DeflectionKind == TDeflectionLimit::Absolute) c.Deflection = deflection->value() / d.Length;
-  if (c.DeflectionKind == TDeflectionLimit::ExcavationRatio) c.Deflection = deflection->value();
-  if (c.DeflectionKind != TDeflectionLimit::None && c.Deflection <= 0) c.DeflectionKind = TDeflectionLimit::None;
-  c.MomentCapacity = moment->value() / d.Moment;
-  c.TiebackCapacity = tieback->value() / d.Force;
-  criteria = c;
+  const TCriteriaEntry entry{factor->value(), static_cast<TDeflectionLimit>(kind->currentIndex()),
+                             deflection->value(), moment->value(), tieback->value()};
+  criteria = CriteriaOfEntry(entry, unitSystem);
   return true;
 }
 

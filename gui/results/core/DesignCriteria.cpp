@@ -18,9 +18,10 @@ struct TUnit {
   double Factor;  // to metres, kN-m or kN
 };
 
-const TUnit kLengthUnits[] = {{"m", 1}, {"mm", 0.001}, {"in", 0.0254}, {"ft", 0.3048}};
-const TUnit kMomentUnits[] = {{"kN-m", 1}, {"m-kN", 1}, {"in-kips", 0.1129848290276167}, {"ft-kips", 1.3558179483314004}};
-const TUnit kForceUnits[] = {{"kN", 1}, {"kips", 4.4482216152605}, {"lbs", 0.0044482216152605}};
+const TUnit kLengthUnits[] = {{"m", 1}, {"mm", 0.001}, {"in", kMetresPerInch}, {"ft", 12 * kMetresPerInch}};
+const TUnit kMomentUnits[] = {
+    {"kN-m", 1}, {"m-kN", 1}, {"in-kips", kKNmPerInchKip}, {"ft-kips", 12 * kKNmPerInchKip}};
+const TUnit kForceUnits[] = {{"kN", 1}, {"kips", kKNPerKip}, {"lbs", kKNPerKip / 1000}};
 
 std::string Number(double v) {
   char buf[64];
@@ -70,7 +71,28 @@ double ReadQuantity(const std::string& text, const TUnit (&units)[N], int line, 
 
 TCriteriaDisplay CriteriaDisplay(int unitSystem) {
   if (unitSystem == 2) return {1000, 1, 1, "mm", "kN-m", "kN"};
-  return {1 / 0.0254, 1 / 0.1129848290276167, 1 / 4.4482216152605, "in", "in-kips", "kips"};
+  return {1 / kMetresPerInch, 1 / kKNmPerInchKip, 1 / kKNPerKip, "in", "in-kips", "kips"};
+}
+
+TCriteriaEntry CriteriaEntry(const TDesignCriteria& c, int unitSystem) {
+  const TCriteriaDisplay d = CriteriaDisplay(unitSystem);
+  TCriteriaEntry e{c.PassiveFactor, c.DeflectionKind, c.Deflection, c.MomentCapacity * d.Moment,
+                   c.TiebackCapacity * d.Force};
+  if (c.DeflectionKind == TDeflectionLimit::Absolute) e.Deflection = c.Deflection * d.Length;
+  return e;
+}
+
+TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& e, int unitSystem) {
+  const TCriteriaDisplay d = CriteriaDisplay(unitSystem);
+  TDesignCriteria c;
+  c.PassiveFactor = e.PassiveFactor;
+  c.MomentCapacity = e.MomentCapacity / d.Moment;
+  c.TiebackCapacity = e.TiebackCapacity / d.Force;
+  if (e.DeflectionKind != TDeflectionLimit::None && e.Deflection > 0) {
+    c.DeflectionKind = e.DeflectionKind;
+    c.Deflection = e.DeflectionKind == TDeflectionLimit::Absolute ? e.Deflection / d.Length : e.Deflection;
+  }
+  return c;
 }
 
 std::filesystem::path DesignCriteriaPath(const std::filesystem::path& dataFile) {

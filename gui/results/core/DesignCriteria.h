@@ -12,6 +12,12 @@
 
 namespace ramvex {
 
+// US customary units in SI, exact by the definitions of the inch and the
+// pound-force.
+inline constexpr double kMetresPerInch = 0.0254;
+inline constexpr double kKNPerKip = 4.4482216152605;
+inline constexpr double kKNmPerInchKip = kKNPerKip * kMetresPerInch;
+
 enum class TDeflectionLimit { None, Absolute, ExcavationRatio };
 
 struct TDesignCriteria {
@@ -38,6 +44,20 @@ struct TCriteriaDisplay {
   const char* ForceUnit;
 };
 TCriteriaDisplay CriteriaDisplay(int unitSystem);
+
+// The criteria as the Design Criteria window shows and takes them: lengths,
+// moments and forces in the project's units (CriteriaDisplay), n of H/n as
+// it stands.
+struct TCriteriaEntry {
+  double PassiveFactor = 1.5;
+  TDeflectionLimit DeflectionKind = TDeflectionLimit::None;
+  double Deflection = 0;
+  double MomentCapacity = 0;
+  double TiebackCapacity = 0;
+};
+TCriteriaEntry CriteriaEntry(const TDesignCriteria& criteria, int unitSystem);
+// Back from the window; a deflection limit of 0 is no limit.
+TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& entry, int unitSystem);
 
 // The criteria file of a data file: NAME.rv5c beside it.
 std::filesystem::path DesignCriteriaPath(const std::filesystem::path& dataFile);

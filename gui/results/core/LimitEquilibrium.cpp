@@ -716,6 +716,17 @@ TTextTable MobilisedTable(const TEmbedmentReport& report) {
   return t;
 }
 
+std::string NetWaterText(const TEmbedmentReport& report) {
+  const TNetWater& w = report.Water;
+  if (!w.Applies) return {};
+  const TDisplay u = DisplayOf(report.Units);
+  return "Net water pressure below the excavation level, left out of the p-y analysis (its earth pressure "
+         "there is the value at the excavation level, without water): head difference at the toe " +
+         Format(w.HeadDifference * u.Depth) + " " + u.DepthLabel + ", thrust " + Format(w.Thrust * u.Force) + " " +
+         u.ForceLabel + ", moment about the excavation level " + Format(w.Moment * u.Force * u.Depth) + " " +
+         u.MomentLabel + ".";
+}
+
 void WriteEmbedment(std::ostream& out, const TEmbedmentReport& report) {
   const TDisplay u = DisplayOf(report.Units);
   const TLEResult& r = report.Result;
@@ -724,14 +735,7 @@ void WriteEmbedment(std::ostream& out, const TEmbedmentReport& report) {
   if (!r.Message.empty()) out << r.Message << "\n";
   if (r.Valid && !r.AchievedFactor) out << r.AchievedMessage << "\n";
   for (const std::string& n : r.Notes) out << n << "\n";
-  const TNetWater& w = report.Water;
-  if (w.Applies) {
-    out << "Net water pressure below the excavation level, left out of the p-y analysis (its earth pressure "
-           "there is the value at the excavation level, without water): head difference at the toe "
-        << Format(w.HeadDifference * u.Depth) << " " << u.DepthLabel << ", thrust " << Format(w.Thrust * u.Force)
-        << " " << u.ForceLabel << ", moment about the excavation level " << Format(w.Moment * u.Force * u.Depth)
-        << " " << u.MomentLabel << ".\n";
-  }
+  if (report.Water.Applies) out << NetWaterText(report) << "\n";
   if (!report.Mobilised.empty()) {
     out << "\nMobilised soil resistance below the excavation (p-y run)\n";
     WriteTextTable(out, MobilisedTable(report));

@@ -274,6 +274,9 @@ TEmbedmentReport EmbedmentReportOf(TProgramData& project, const TPlotFile& plot,
 TTextTable EmbedmentTable(const TEmbedmentReport& report);
 // Per problem: mobilised resistance.
 TTextTable MobilisedTable(const TEmbedmentReport& report);
+// The net water statement in words; empty when the water tables leave no
+// net pressure below the excavation.
+std::string NetWaterText(const TEmbedmentReport& report);
 // Both tables with the message, the notes and the net water statement.
 void WriteEmbedment(std::ostream& out, const TEmbedmentReport& report);
 

@@ -16,7 +16,7 @@ struct TToResults {
 };
 
 TToResults ToResults(int units) {
-  if (units == 1) return {1 / 0.0254, 1 / 0.1129848290276167, 1 / 4.4482216152605};
+  if (units == 1) return {1 / kMetresPerInch, 1 / kKNmPerInchKip, 1 / kKNPerKip};
   return {1, 1, 1};
 }
 

@@ -12,7 +12,6 @@
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <sstream>
 
 #include "Envelope.h"
 #include "OverviewDrawing.h"
@@ -515,17 +514,7 @@ void EmbedmentSection(TPageFlow& flow, const TCalcReportInput& in) {
   if (!r.Message.empty()) flow.Text(Q(r.Message));
   if (r.Valid && !r.AchievedFactor) flow.Text(Q(r.AchievedMessage), true);
   for (const std::string& n : r.Notes) flow.Text(Q(n));
-  if (e.Water.Applies) {
-    std::ostringstream words;
-    WriteEmbedment(words, TEmbedmentReport{e.Units, TLEResult{}, e.Water, {}, {}, {}});
-    // The net water statement is the last line of that text.
-    std::string line, last;
-    std::istringstream lines(words.str());
-    while (std::getline(lines, line)) {
-      if (line.rfind("Net water", 0) == 0) last = line;
-    }
-    if (!last.empty()) flow.Text(Q(last), true);
-  }
+  if (e.Water.Applies) flow.Text(Q(NetWaterText(e)), true);
   if (!e.Mobilised.empty()) {
     const TTextTable m = MobilisedTable(e);
     PrintTable(flow, {"Mobilised soil resistance below the excavation (p-y run)", {m.Heading, m.Units}, m.Rows});

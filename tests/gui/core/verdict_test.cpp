@@ -53,6 +53,36 @@ TEST(DesignCriteria, UnitsAreConvertedToTheirSIValues) {
   EXPECT_EQ(c.PassiveFactor, 1.5);
 }
 
+TEST(DesignCriteria, TheWindowShowsAndTakesTheProjectsUnits) {
+  TDesignCriteria c;
+  c.DeflectionKind = TDeflectionLimit::Absolute;
+  c.Deflection = 0.0254;                      // 1 in, 25.4 mm
+  c.MomentCapacity = 10 * kKNmPerInchKip;     // 10 in-kips
+  c.TiebackCapacity = 2 * kKNPerKip;          // 2 kips
+  const TCriteriaEntry us = CriteriaEntry(c, 1);
+  EXPECT_NEAR(us.Deflection, 1, 1e-12);
+  EXPECT_NEAR(us.MomentCapacity, 10, 1e-12);
+  EXPECT_NEAR(us.TiebackCapacity, 2, 1e-12);
+  const TCriteriaEntry si = CriteriaEntry(c, 2);
+  EXPECT_NEAR(si.Deflection, 25.4, 1e-12);
+  EXPECT_NEAR(si.MomentCapacity, 1.129848290276167, 1e-12);
+  EXPECT_NEAR(si.TiebackCapacity, 8.896443230521, 1e-12);
+  for (int units : {1, 2}) {
+    const TDesignCriteria back = CriteriaOfEntry(CriteriaEntry(c, units), units);
+    EXPECT_NEAR(back.Deflection, c.Deflection, 1e-15);
+    EXPECT_NEAR(back.MomentCapacity, c.MomentCapacity, 1e-12);
+    EXPECT_NEAR(back.TiebackCapacity, c.TiebackCapacity, 1e-12);
+    EXPECT_EQ(back.DeflectionKind, c.DeflectionKind);
+  }
+  // H/n stands as it is; a limit of 0 is no limit.
+  TCriteriaEntry e;
+  e.DeflectionKind = TDeflectionLimit::ExcavationRatio;
+  e.Deflection = 200;
+  EXPECT_EQ(CriteriaOfEntry(e, 1).Deflection, 200);
+  e.Deflection = 0;
+  EXPECT_EQ(CriteriaOfEntry(e, 2).DeflectionKind, TDeflectionLimit::None);
+}
+
 TEST(DesignCriteria, AFaultNamesItsLine) {
   const struct {
     const char* Text;

@@ -3,6 +3,7 @@
 //
 //   ramvex-design length --from L1 --to L2 --step DL [options] WALL.rv5d
 //   ramvex-design mesh [options] WALL.rv5d
+//   ramvex-design code --approach DA1|DA2|DA3|LRFD|all [options] WALL.rv5d
 //
 // Every case is the project rewritten through the project object (wall
 // length, or increment length with every node reference scaled), saved in a
@@ -36,7 +37,12 @@
 #include <thread>
 #include <vector>
 
+#include "CodeVerdict.h"
 #include "DesignCheck.h"
+#include "DesignCriteria.h"
+#include "FactoredProject.h"
+#include "LimitEquilibrium.h"
+#include "PartialFactors.h"
 #include "PlotFile.h"
 #include "ProgramData.h"
 #include "ResultsSummary.h"
@@ -54,13 +60,15 @@ enum TExit {
   kNoRunner = 4,
   kNoWorkFolder = 5,
   kNoCsv = 7,
+  kCheckFailed = 8,  // a design to a code whose verdict is a failure
   kCancelled = 130,
 };
 
 const char kUsageText[] =
     "usage: ramvex-design length --from L1 --to L2 --step DL [--max-deflection D]\n"
     "                            [--tolerance T] [-j N] [--csv FILE] WALL.rv5d\n"
-    "       ramvex-design mesh [-j N] [--csv FILE] WALL.rv5d\n";
+    "       ramvex-design mesh [-j N] [--csv FILE] WALL.rv5d\n"
+    "       ramvex-design code --approach DA1|DA2|DA3|LRFD|all [-j N] [--csv FILE] WALL.rv5d\n";
 
 const char kHelpText[] =
     "\n"
@@ -84,6 +92,8 @@ const char kHelpText[] =
     "  --from L1, --to L2, --step DL  the wall lengths of the sweep\n"
     "  --max-deflection D  largest acceptable top deflection (in for US projects,\n"
     "                      m for SI ones)\n"
+    "  --approach A        the design approach of code: DA1, DA2, DA3, LRFD or all\n"
+    "  --approach A        the design approach of code: DA1, DA2, DA3, LRFD or all\n"
     "  --tolerance T       change of the top deflection, in percent, below which\n"
     "                      a longer wall gains nothing (default 5)\n"
     "  -j N                cases analysed at once (default: the number of cores)\n"
@@ -102,7 +112,8 @@ const char kHelpText[] =
     "a mesh check has no verdict because a run did not close; 2 for a wrong command\n"
     "line or a study that cannot be set up; 3 when the data file cannot be read;\n"
     "4 when ramvex-run cannot be started; 5 when no working folder can be made;\n"
-    "7 when the CSV file cannot be written; 130 when cancelled.\n";
+    "7 when the CSV file cannot be written; 8 when a design to a code fails a check;\n"
+    "130 when cancelled.\n";
 
 // The signals that stop a study, and SIGCHLD, are blocked for the whole
 // run and taken synchronously, so that none arrives between a look at the
@@ -163,6 +174,7 @@ struct TOptions {
   std::optional<double> From, To, Step, MaxDeflection;
   double Tolerance = 0.05;
   int Jobs = 0;
+  std::string Approach;
   std::string Csv;
   std::string Data;
 };
@@ -170,6 +182,7 @@ struct TOptions {
 // One case of the study: its folder, the project saved there, and what the
 // run gave.
 struct TCase {
+  std::string Label;  // a design situation's key; empty for a length or mesh
   fs::path Folder;
   fs::path Data;
   bool Prepared = false;
@@ -341,6 +354,11 @@ class TRunner {
   void Report(size_t index) {
     const TCaseResult& r = cases_[index].Result;
     ++done_;
+    if (!cases_[index].Label.empty()) {
+      std::fprintf(stderr, "ramvex-design: [%d/%d] %s: %s\n", done_, total_, cases_[index].Label.c_str(),
+                   r.Ran ? OutcomeText(r.Outcome) : "not run");
+      return;
+    }
     std::fprintf(stderr, "ramvex-design: [%d/%d] %s %s, %d increments: %s\n", done_, total_,
                  NumberText(r.Length, 6).c_str(), WallLengthUnit(project_.UnitSystem), r.Increments,
                  r.Ran ? OutcomeText(r.Outcome) : "not run");
@@ -387,6 +405,135 @@ bool WriteCsv(const std::string& path, const std::vector<TCase>& cases, int unit
   }
 }
 
+// The deepest excavation of the project's problems, in the results' depth
+// unit (feet in US projects, metres in SI ones).
+double DeepestExcavation(TProgramData& project) {
+  double deepest = 0;
+  const int at = project.CurrentStage;
+  for (int stage = 1; stage <= project.StageCount; ++stage) {
+    project.SwitchStage(stage);
+    deepest = std::max(deepest, static_cast<double>(project.FreeHeight / WallLengthFactor(project.UnitSystem)));
+  }
+  project.SwitchStage(at);
+  return deepest;
+}
+
+// The limit equilibrium of the wall as the project now stands (the last
+// stage of a staged one) with the passive resistance divided by factor.
+TLEResult DesignEmbedment(TProgramData& project, double factor) {
+  const int at = project.CurrentStage;
+  project.SwitchStage(project.StageCount);
+  const TLEWall wall = LEWallOf(project);
+  project.SwitchStage(at);
+  TLEOptions options;
+  options.Factor = factor;
+  return AnalyseEmbedment(wall, options);
+}
+
+void WriteSituationCsv(std::ostream& out, const std::vector<TSituationRun>& runs, const TDesignCriteria& criteria,
+                       int units, double excavation) {
+  const TTextTable t = SituationTable(runs, criteria, units, excavation);
+  auto field = [](const std::string& v) {
+    return v.find_first_of(",\"") == std::string::npos ? v : "\"" + v + "\"";
+  };
+  out << "units," << units << "\n";
+  for (size_t k = 0; k < t.Heading.size(); ++k) {
+    out << (k ? "," : "") << field(t.Heading[k] + (t.Units[k].empty() ? "" : " (" + t.Units[k] + ")"));
+  }
+  out << "\n";
+  for (const auto& row : t.Rows) {
+    for (size_t k = 0; k < row.size(); ++k) out << (k ? "," : "") << field(row[k]);
+    out << "\n";
+  }
+}
+
+int DesignToCode(const TOptions& o, const fs::path& data, const fs::path& source, const TWorkFolder& work,
+                 const fs::path& runner, TProgramData& project) {
+  TDesignCriteria criteria;
+  try {
+    criteria = LoadDesignCriteria(data);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ramvex-design: %s\n", e.what());
+    return kNoDataFile;
+  }
+  const int units = project.UnitSystem;
+  const double excavation = DeepestExcavation(project);
+  const std::vector<TSituation> situations = SituationsOfApproach(o.Approach);
+  std::vector<TCase> cases;
+  std::vector<TSituationRun> runs;
+  try {
+    for (const TSituation& s : situations) {
+      project.NewProject();
+      project.OpenProject(source);
+      TSituationRun r;
+      r.Situation = s;
+      r.Factoring = FactorProject(project, s);
+      r.Embedment = DesignEmbedment(project, RequiredEarthFactor(s));
+      TCase c;
+      c.Label = s.Key;
+      c.Folder = work.Path / ("case-" + std::to_string(cases.size() + 1));
+      c.Data = c.Folder / data.filename();
+      fs::create_directories(c.Folder);
+      SaveTextFile(c.Data, project.AnalysisText());
+      c.Prepared = true;
+      cases.push_back(std::move(c));
+      runs.push_back(std::move(r));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ramvex-design: the project cannot be written: %s\n",
+                 HidePrivate(e.what(), work.Path, data).c_str());
+    return kNoWorkFolder;
+  }
+  project.NewProject();
+  project.OpenProject(source);
+  TRunner run(runner, project, cases, o.Jobs);
+  if (!run.Run()) {
+    std::fputs("ramvex-design: cancelled; the running cases were stopped\n", stderr);
+    return kCancelled;
+  }
+  for (size_t k = 0; k < cases.size(); ++k) runs[k].Run = cases[k].Result;
+
+  std::cout << project.Title << '\n';
+  std::cout << "Design to a code, " << runs.size() << " combinations\n";
+  for (const TSituationRun& r : runs) {
+    const TSituation& s = r.Situation;
+    std::cout << '\n' << s.Key << ": " << s.Name << " (" << s.Standard << "), factors on "
+              << (s.ActionsOn == TActionsOn::Effects ? "the effects of actions" : "the actions") << '\n';
+    for (const TFactorInfo& f : Factors()) std::cout << "  " << FactorText(s, f.Id) << '\n';
+    if (r.Factoring.Values.empty()) {
+      std::cout << "  The data file is the project's own: no value is factored.\n";
+    } else {
+      std::cout << "  Factored values of the data file:\n";
+      for (const TFactoredValue& v : r.Factoring.Values) {
+        std::cout << "    " << v.Where << ": " << v.What << " " << NumberText(v.Characteristic, 6) << " -> "
+                  << NumberText(v.Design, 6) << '\n';
+      }
+    }
+    for (const std::string& n : r.Factoring.Notes) std::cout << "  Note: " << n << '\n';
+    std::cout << '\n';
+    WriteTextTable(std::cout, VerdictTable(SituationVerdict(r, criteria, units, excavation)));
+  }
+  std::cout << "\nCombinations\n\n";
+  WriteTextTable(std::cout, SituationTable(runs, criteria, units, excavation));
+  bool pass = false;
+  std::cout << '\n' << GoverningText(runs, criteria, units, excavation, pass);
+  std::cout.flush();
+  int status = pass ? kDone : kCheckFailed;
+  if (!o.Csv.empty()) {
+    std::error_code ec;
+    const fs::path csv = fs::absolute(o.Csv, ec);
+    std::ostringstream text;
+    WriteSituationCsv(text, runs, criteria, units, excavation);
+    try {
+      SaveTextFile(csv, text.str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ramvex-design: %s\n", e.what());
+      status = kNoCsv;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -404,7 +551,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsageText, stdout);
       std::fputs(kHelpText, stdout);
       return kDone;
-    } else if (o.Mode.empty() && (arg == "length" || arg == "mesh")) {
+    } else if (o.Mode.empty() && (arg == "length" || arg == "mesh" || arg == "code")) {
       o.Mode = arg;
     } else if (arg == "--from") {
       if (!number(o.From)) return Usage("--from needs a length");
@@ -424,6 +571,9 @@ int main(int argc, char** argv) {
       const auto r = std::from_chars(value.data(), value.data() + value.size(), n);
       if (r.ec != std::errc() || r.ptr != value.data() + value.size() || n < 1) return Usage("-j needs a count of 1 or more");
       o.Jobs = n;
+    } else if (arg == "--approach") {
+      if (!hasValue) return Usage("--approach needs DA1, DA2, DA3, LRFD or all");
+      o.Approach = argv[++i];
     } else if (arg == "--csv" && hasValue && argv[i + 1][0] != '\0') {
       o.Csv = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
@@ -438,6 +588,17 @@ int main(int argc, char** argv) {
   if (o.Mode == "length" && (!o.From || !o.To || !o.Step)) return Usage("length needs --from, --to and --step");
   if (o.Mode == "mesh" && (o.From || o.To || o.Step || o.MaxDeflection)) {
     return Usage("mesh takes no lengths or deflection limit");
+  }
+  if (o.Mode == "code") {
+    if (o.From || o.To || o.Step || o.MaxDeflection) return Usage("code takes no lengths or deflection limit");
+    if (o.Approach.empty()) return Usage("code needs --approach DA1, DA2, DA3, LRFD or all");
+    try {
+      SituationsOfApproach(o.Approach);
+    } catch (const std::invalid_argument& e) {
+      return Usage(std::string("--approach: ") + e.what());
+    }
+  } else if (!o.Approach.empty()) {
+    return Usage("--approach belongs to code");
   }
   if (o.Jobs == 0) o.Jobs = std::max(1u, std::thread::hardware_concurrency());
 
@@ -483,6 +644,7 @@ int main(int argc, char** argv) {
                  OneLine(HidePrivate(e.what(), work.Path, data)).c_str());
     return kNoDataFile;
   }
+  if (o.Mode == "code") return DesignToCode(o, data, source, work, runner, project);
   if (project.StageCount > 1) {
     std::fputs("ramvex-design: a staged project has one wall per stage; the design checks take an unstaged one\n",
                stderr);

@@ -1,0 +1,186 @@
+#include "CodeVerdict.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace ramvex {
+
+namespace {
+
+// The criteria are held in SI; US results give moments in inch-kips and
+// forces in kips, deflections in inches.
+struct TToResults {
+  double Length, Moment, Force;
+};
+TToResults ToResults(int units) {
+  if (units == 1) return {1 / kMetresPerInch, 1 / kKNmPerInchKip, 1 / kKNPerKip};
+  return {1, 1, 1};
+}
+
+void Compare(TCheck& c, double demand, double capacity) {
+  c.Utilisation = capacity > 0 ? demand / capacity : 0;
+  c.State = demand <= capacity ? TCheckState::Pass : TCheckState::Fail;
+}
+
+}  // namespace
+
+double RequiredEarthFactor(const TSituation& s) { return s.Divisor(TFactor::EarthResistance) * EffectFactor(s); }
+
+TDesignValues DesignValuesOf(const TSituationRun& run) {
+  const double e = EffectFactor(run.Situation);
+  TDesignValues d;
+  d.Moment = run.Run.Moment;
+  d.Shear = run.Run.Shear;
+  d.Moment.Value *= e;
+  d.Shear.Value *= e;
+  d.Tiebacks = run.Run.Tiebacks;
+  for (TCaseTieback& t : d.Tiebacks) t.Force *= e;
+  d.TopDeflection = run.Run.TopDeflection;
+  return d;
+}
+
+TVerdict SituationVerdict(const TSituationRun& run, const TDesignCriteria& criteria, int units, double excavation) {
+  const TSituation& s = run.Situation;
+  const TSummaryUnits u = SummaryUnits(units);
+  const TToResults to = ToResults(units);
+  const TDesignValues d = DesignValuesOf(run);
+  const bool results = run.Run.HasResults && run.Run.Outcome == TOutcome::Closed;
+  TVerdict v;
+  {
+    TCheck c{"p-y analysis closes", "", "", 0, results ? TCheckState::Pass : TCheckState::Fail,
+             results ? "" : (run.Run.Message.empty() ? OutcomeText(run.Run.Outcome) : run.Run.Message)};
+    v.Checks.push_back(c);
+  }
+  if (!s.Serviceability) {
+    const double re = RequiredEarthFactor(s);
+    TCheck c{"Embedment, design soil", "factor " + NumberText(re), "", 0, TCheckState::NotChecked, ""};
+    const TLEResult& r = run.Embedment;
+    if (!r.Valid) {
+      c.Note = r.Message.empty() ? "the method does not apply" : r.Message;
+    } else if (!r.AchievedFactor) {
+      c.State = TCheckState::Fail;
+      c.Capacity = "below 1";
+      c.Note = r.AchievedMessage;
+    } else {
+      c.Capacity = "factor " + NumberText(*r.AchievedFactor);
+      c.Utilisation = re / *r.AchievedFactor;
+      c.State = *r.AchievedFactor >= re ? TCheckState::Pass : TCheckState::Fail;
+    }
+    v.Checks.push_back(c);
+
+    TCheck m{"Bending moment", "", "", 0, TCheckState::NotChecked, "no moment capacity set"};
+    if (results && d.Moment.Valid) {
+      m.Demand = NumberText(std::fabs(d.Moment.Value)) + " " + u.Moment;
+      if (criteria.MomentCapacity > 0) {
+        const double capacity = criteria.MomentCapacity * to.Moment / s.Divisor(TFactor::Steel);
+        m.Capacity = NumberText(capacity) + " " + u.Moment;
+        Compare(m, std::fabs(d.Moment.Value), capacity);
+        m.Note = "at " + NumberText(d.Moment.Depth) + " " + u.Depth;
+      }
+    }
+    v.Checks.push_back(m);
+
+    for (const TCaseTieback& t : d.Tiebacks) {
+      TCheck c{"Tieback " + t.Name, NumberText(std::fabs(t.Force)) + " " + u.TiebackForce, "", 0,
+               TCheckState::NotChecked, "no tieback capacity set"};
+      if (criteria.TiebackCapacity > 0) {
+        const double capacity = criteria.TiebackCapacity * to.Force / s.Divisor(TFactor::AnchorResistance);
+        c.Capacity = NumberText(capacity) + " " + u.TiebackForce;
+        Compare(c, std::fabs(t.Force), capacity);
+        c.Note.clear();
+      }
+      v.Checks.push_back(c);
+    }
+  }
+  if (s.Serviceability || s.Id == TSituationId::Characteristic) {
+    TCheck c{"Top deflection", "", "", 0, TCheckState::NotChecked, "no limit set"};
+    if (results) c.Demand = NumberText(std::fabs(d.TopDeflection)) + " " + u.Deflection;
+    double limit = -1;
+    if (criteria.DeflectionKind == TDeflectionLimit::Absolute) {
+      limit = criteria.Deflection * to.Length;
+    } else if (criteria.DeflectionKind == TDeflectionLimit::ExcavationRatio && criteria.Deflection > 0) {
+      limit = excavation * (units == 1 ? 12 : 1) / criteria.Deflection;
+    }
+    if (results && limit >= 0) {
+      c.Capacity = NumberText(limit) + " " + u.Deflection;
+      Compare(c, std::fabs(d.TopDeflection), limit);
+      c.Note.clear();
+    }
+    v.Checks.push_back(c);
+  }
+  return v;
+}
+
+TTextTable SituationTable(const std::vector<TSituationRun>& runs, const TDesignCriteria& criteria, int units,
+                          double excavation) {
+  const TSummaryUnits u = SummaryUnits(units);
+  TTextTable t;
+  t.Heading = {"Situation", "Run", "Design Moment", "Design Shear", "Anchor Force", "Embedment", "Top Deflection",
+               "Verdict"};
+  t.Units = {"", "", u.Moment, u.Shear, u.TiebackForce, "achieved / required", u.Deflection, ""};
+  for (const TSituationRun& r : runs) {
+    const TDesignValues d = DesignValuesOf(r);
+    const bool results = r.Run.HasResults;
+    double anchor = 0;
+    for (const TCaseTieback& tb : d.Tiebacks) anchor = std::max(anchor, std::fabs(tb.Force));
+    std::string embedment = "-";
+    if (!r.Situation.Serviceability && r.Embedment.Valid) {
+      embedment = (r.Embedment.AchievedFactor ? NumberText(*r.Embedment.AchievedFactor) : std::string("below 1")) +
+                  " / " + NumberText(RequiredEarthFactor(r.Situation));
+    }
+    const TVerdict v = SituationVerdict(r, criteria, units, excavation);
+    t.Rows.push_back({r.Situation.Key, OutcomeText(r.Run.Outcome),
+                      results && d.Moment.Valid ? NumberText(d.Moment.Value) : "-",
+                      results && d.Shear.Valid ? NumberText(d.Shear.Value) : "-",
+                      d.Tiebacks.empty() ? "-" : NumberText(anchor), embedment,
+                      results ? NumberText(d.TopDeflection) : "-", v.Pass() ? "pass" : "FAIL"});
+  }
+  return t;
+}
+
+std::string GoverningText(const std::vector<TSituationRun>& runs, const TDesignCriteria& criteria, int units,
+                          double excavation, bool& pass) {
+  struct TWorst {
+    std::string Situation;
+    double Utilisation = -1;
+    bool Failed = false;
+    bool Made = false;
+  };
+  std::vector<std::string> order;
+  std::map<std::string, TWorst> worst;
+  pass = !runs.empty();
+  for (const TSituationRun& r : runs) {
+    const TVerdict v = SituationVerdict(r, criteria, units, excavation);
+    for (const TCheck& c : v.Checks) {
+      if (!worst.count(c.Name)) order.push_back(c.Name);
+      TWorst& w = worst[c.Name];
+      if (c.State == TCheckState::NotChecked) continue;
+      w.Made = true;
+      const bool failed = c.State == TCheckState::Fail;
+      if (failed) pass = false;
+      if ((failed && !w.Failed) || (failed == w.Failed && c.Utilisation > w.Utilisation)) {
+        w.Situation = r.Situation.Key;
+        w.Utilisation = c.Utilisation;
+      }
+      w.Failed |= failed;
+    }
+  }
+  std::string out;
+  for (const std::string& name : order) {
+    const TWorst& w = worst[name];
+    out += name + ": ";
+    if (!w.Made) {
+      out += "not checked\n";
+      continue;
+    }
+    out += std::string(w.Failed ? "FAIL" : "pass") + ", governed by " + w.Situation;
+    if (w.Utilisation > 0) out += " (utilisation " + NumberText(w.Utilisation, 3) + ")";
+    out += "\n";
+  }
+  out += pass ? "Verdict: every situation passes every check made.\n"
+              : "Verdict: FAIL; a check fails in at least one situation.\n";
+  return out;
+}
+
+}  // namespace ramvex

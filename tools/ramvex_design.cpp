@@ -430,23 +430,6 @@ TLEResult DesignEmbedment(TProgramData& project, double factor) {
   return AnalyseEmbedment(wall, options);
 }
 
-void WriteSituationCsv(std::ostream& out, const std::vector<TSituationRun>& runs, const TDesignCriteria& criteria,
-                       int units, double excavation) {
-  const TTextTable t = SituationTable(runs, criteria, units, excavation);
-  auto field = [](const std::string& v) {
-    return v.find_first_of(",\"") == std::string::npos ? v : "\"" + v + "\"";
-  };
-  out << "units," << units << "\n";
-  for (size_t k = 0; k < t.Heading.size(); ++k) {
-    out << (k ? "," : "") << field(t.Heading[k] + (t.Units[k].empty() ? "" : " (" + t.Units[k] + ")"));
-  }
-  out << "\n";
-  for (const auto& row : t.Rows) {
-    for (size_t k = 0; k < row.size(); ++k) out << (k ? "," : "") << field(row[k]);
-    out << "\n";
-  }
-}
-
 int DesignToCode(const TOptions& o, const fs::path& data, const fs::path& source, const TWorkFolder& work,
                  const fs::path& runner, TProgramData& project) {
   TDesignCriteria criteria;
@@ -523,7 +506,7 @@ int DesignToCode(const TOptions& o, const fs::path& data, const fs::path& source
     std::error_code ec;
     const fs::path csv = fs::absolute(o.Csv, ec);
     std::ostringstream text;
-    WriteSituationCsv(text, runs, criteria, units, excavation);
+    WriteSituationCsv(text, SituationTable(runs, criteria, units, excavation), units);
     try {
       SaveTextFile(csv, text.str());
     } catch (const std::exception& e) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <istream>
 #include <map>
+#include <ostream>
+#include <stdexcept>
 
 namespace ramvex {
 
@@ -181,6 +184,77 @@ std::string GoverningText(const std::vector<TSituationRun>& runs, const TDesignC
   out += pass ? "Verdict: every situation passes every check made.\n"
               : "Verdict: FAIL; a check fails in at least one situation.\n";
   return out;
+}
+
+namespace {
+
+std::string CsvField(const std::string& v) {
+  if (v.find_first_of(",\"\n") == std::string::npos) return v;
+  std::string out = "\"";
+  for (char c : v) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> out(1);
+  bool quoted = false;
+  for (size_t k = 0; k < line.size(); ++k) {
+    const char c = line[k];
+    if (quoted && c == '"' && k + 1 < line.size() && line[k + 1] == '"') {
+      out.back() += '"';
+      ++k;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      out.emplace_back();
+    } else if (c != '\r') {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void WriteSituationCsv(std::ostream& out, const TTextTable& t, int units) {
+  out << "units," << units << "\n";
+  for (size_t k = 0; k < t.Heading.size(); ++k) {
+    const std::string unit = k < t.Units.size() ? t.Units[k] : "";
+    out << (k ? "," : "") << CsvField(t.Heading[k] + (unit.empty() ? "" : " (" + unit + ")"));
+  }
+  out << "\n";
+  for (const auto& row : t.Rows) {
+    for (size_t k = 0; k < row.size(); ++k) out << (k ? "," : "") << CsvField(row[k]);
+    out << "\n";
+  }
+}
+
+TTextTable ReadSituationCsv(std::istream& in, int& units) {
+  std::string line;
+  if (!std::getline(in, line) || line.rfind("units,", 0) != 0) {
+    throw std::runtime_error("line 1 must be \"units,N\"");
+  }
+  units = line.substr(6, 1) == "2" ? 2 : 1;
+  if (!std::getline(in, line)) throw std::runtime_error("line 2 must name the columns");
+  TTextTable t;
+  for (const std::string& h : CsvFields(line)) {
+    const size_t open = h.rfind(" (");
+    const bool unit = open != std::string::npos && !h.empty() && h.back() == ')';
+    t.Heading.push_back(unit ? h.substr(0, open) : h);
+    t.Units.push_back(unit ? h.substr(open + 2, h.size() - open - 3) : "");
+  }
+  int number = 2;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line == "\r") continue;
+    std::vector<std::string> row = CsvFields(line);
+    if (row.size() != t.Heading.size()) {
+      throw std::runtime_error("line " + std::to_string(number) + " has " + std::to_string(row.size()) +
+                               " fields, not " + std::to_string(t.Heading.size()));
+    }
+    t.Rows.push_back(std::move(row));
+  }
+  return t;
 }
 
 }  // namespace ramvex

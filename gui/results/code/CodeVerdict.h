@@ -9,6 +9,7 @@
 // serviceability situations only.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -55,5 +56,11 @@ TTextTable SituationTable(const std::vector<TSituationRun>& runs, const TDesignC
 // whether every situation passed; the last line the verdict over all.
 std::string GoverningText(const std::vector<TSituationRun>& runs, const TDesignCriteria& criteria, int units,
                           double excavation, bool& pass);
+
+// The table of the situations as CSV: the first line names the unit
+// system, the second the columns with their units; and back.  A file that
+// does not fit raises std::runtime_error naming the line.
+void WriteSituationCsv(std::ostream& out, const TTextTable& table, int units);
+TTextTable ReadSituationCsv(std::istream& in, int& units);
 
 }  // namespace ramvex

@@ -295,6 +295,11 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
            [](TMainForm& f) {
              if (f.resultsHost_) f.resultsHost_->ShowDesignCheck();
            }},
+      {COMMAND(CompDesignCode), .Menu = M::Computation, .Text = "Design &to Code...",
+       .Run =
+           [](TMainForm& f) {
+             if (f.resultsHost_) f.resultsHost_->ShowDesignCode();
+           }},
 
       // Graphics.
       {COMMAND(Comppy), .Menu = M::Graphics, .Text = "p-&y Curves", .Hint = "View p-y Curves", .ToolGroup = 4,

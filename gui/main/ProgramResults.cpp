@@ -293,6 +293,17 @@ void TProgramResults::ShowDesignCheck() {
   Activate(designCheck_);
 }
 
+// The design to a code runs the project as it stands, with the design
+// criteria the main window holds, in processes of its own.
+void TProgramResults::ShowDesignCode() {
+  if (!designCode_) {
+    designCode_ = new TCodeDesignForm(form_.Data());
+    designCode_->SetCriteria([this] { return form_.DesignCriteria(); });
+    AddChild(designCode_);
+  }
+  Activate(designCode_);
+}
+
 void TProgramResults::WriteCalcReport() {
   const std::string data = form_.Data().DataFileName;
   if (data.empty() || !ChooseReportFile) return;

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "CodeDesignForm.h"
 #include "DesignCheckForm.h"
 #include "MainCommands.h"
 #include "ResultsHost.h"
@@ -52,6 +53,7 @@ class TProgramResults : public QObject, public TResultsHost {
   TDlgBlock* View3D() const { return view3D_; }
   TSummaryForm* Summary() const { return summary_; }
   TDesignCheckForm* DesignCheck() const { return designCheck_; }
+  TCodeDesignForm* DesignCode() const { return designCode_; }
   // The graph window's Plot menu now in the main window's menu bar.
   QMenu* PlotMenuShown() const { return plotMenu_; }
 
@@ -72,6 +74,7 @@ class TProgramResults : public QObject, public TResultsHost {
   void ShowSummary() override;
   void WriteCalcReport() override;
   void ShowDesignCheck() override;
+  void ShowDesignCode() override;
   void Switch3D(int subject) override;
   bool SwitchState(int subject) const override;
   void Set3DMouseMode(int mode, bool zoomWindow) override;
@@ -98,6 +101,7 @@ class TProgramResults : public QObject, public TResultsHost {
   QPointer<TDlgBlock> view3D_;
   QPointer<TSummaryForm> summary_;
   QPointer<TDesignCheckForm> designCheck_;
+  QPointer<TCodeDesignForm> designCode_;
   QPointer<QMenu> plotMenu_;
   QPointer<QMdiSubWindow> plotWindow_;
 };

@@ -28,6 +28,7 @@ class TResultsHost {
   virtual void ShowSummary() = 0;
   virtual void WriteCalcReport() = 0;
   virtual void ShowDesignCheck() = 0;
+  virtual void ShowDesignCode() = 0;
 
   // Opens the 3D view or brings it up; false when there is none to show.
   virtual bool Open3DView() = 0;

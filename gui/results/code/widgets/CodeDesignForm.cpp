@@ -1,0 +1,293 @@
+#include "CodeDesignForm.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <fstream>
+
+#include "CodeVerdict.h"
+#include "ProgramData.h"
+
+namespace ramvex {
+
+namespace {
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+// The tool's exit statuses the window reads as a finished study: every
+// check passed, or a check failed.
+constexpr int kPassed = 0;
+constexpr int kFailed = 8;
+
+}  // namespace
+
+const std::vector<TApproachChoice>& ApproachChoices() {
+  static const std::vector<TApproachChoice> choices = {
+      {"all", "Every approach"},
+      {"DA1", "EN 1997-1 Design Approach 1 (combinations 1 and 2)"},
+      {"DA2", "EN 1997-1 Design Approach 2 (DA2 and DA2*)"},
+      {"DA3", "EN 1997-1 Design Approach 3"},
+      {"LRFD", "AASHTO LRFD (Strength I and Service I)"},
+  };
+  return choices;
+}
+
+QString VerdictLine(const QString& printout) {
+  const QStringList lines = printout.split('\n');
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (it->startsWith("Verdict: ")) return *it;
+  }
+  return {};
+}
+
+TCodeDesignForm::TCodeDesignForm(TProgramData& project, QWidget* parent) : QWidget(parent), project_(project) {
+  setWindowTitle(tr("Design to Code"));
+  toolPath_ = QCoreApplication::applicationDirPath() + "/ramvex-design";
+
+  approach_ = new QComboBox(this);
+  for (const TApproachChoice& c : ApproachChoices()) approach_->addItem(tr(c.Title), QString(c.Key));
+  jobs_ = new QSpinBox(this);
+  jobs_->setRange(1, 64);
+  jobs_->setValue(std::max(1, QThread::idealThreadCount()));
+  auto* settings = new QFormLayout;
+  settings->addRow(tr("Design approach:"), approach_);
+  settings->addRow(tr("Runs at once:"), jobs_);
+
+  run_ = new QPushButton(tr("Run"), this);
+  cancel_ = new QPushButton(tr("Cancel"), this);
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  status_ = new QLabel(this);
+  status_->setWordWrap(true);
+  verdict_ = new QLabel(this);
+  verdict_->setWordWrap(true);
+  QFont bold = verdict_->font();
+  bold.setBold(true);
+  verdict_->setFont(bold);
+
+  table_ = new QTableWidget(this);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->verticalHeader()->hide();
+  printout_ = new QPlainTextEdit(this);
+  printout_->setReadOnly(true);
+  printout_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  printout_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(run_);
+  buttons->addWidget(cancel_);
+  buttons->addWidget(progress_, 1);
+  auto* top = new QHBoxLayout;
+  top->addLayout(settings);
+  auto* right = new QVBoxLayout;
+  right->addWidget(verdict_);
+  right->addWidget(status_);
+  top->addLayout(right, 1);
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(table_);
+  split->addWidget(printout_);
+  split->setStretchFactor(1, 2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(buttons);
+  layout->addWidget(split, 1);
+
+  connect(run_, &QPushButton::clicked, this, &TCodeDesignForm::RunClick);
+  connect(cancel_, &QPushButton::clicked, this, &TCodeDesignForm::CancelClick);
+  resize(900, 680);
+  UpdateControls();
+}
+
+TCodeDesignForm::~TCodeDesignForm() {
+  // The tool stops its runs on SIGTERM and removes their folders; a window
+  // closed during a study leaves nothing running.
+  if (Running()) {
+    cancelled_ = true;
+    process_->disconnect(this);
+    process_->terminate();
+    if (!process_->waitForFinished(5000)) {
+      process_->kill();
+      process_->waitForFinished(2000);
+    }
+  }
+}
+
+void TCodeDesignForm::SetApproach(const QString& key) {
+  const int at = approach_->findData(key);
+  if (at >= 0) approach_->setCurrentIndex(at);
+}
+
+void TCodeDesignForm::SetJobs(int jobs) { jobs_->setValue(jobs); }
+
+bool TCodeDesignForm::Running() const { return process_ && process_->state() != QProcess::NotRunning; }
+
+QString TCodeDesignForm::WorkFolder() const { return work_ ? work_->path() : QString(); }
+
+QString TCodeDesignForm::StatusText() const { return status_->text(); }
+
+QString TCodeDesignForm::VerdictText() const { return verdict_->text(); }
+
+QString TCodeDesignForm::PrintoutText() const { return printout_->toPlainText(); }
+
+void TCodeDesignForm::UpdateControls() {
+  const bool running = Running();
+  approach_->setEnabled(!running);
+  jobs_->setEnabled(!running);
+  run_->setEnabled(!running);
+  cancel_->setEnabled(running);
+}
+
+void TCodeDesignForm::RunClick() {
+  if (Running()) return;
+  table_->clear();
+  table_->setRowCount(0);
+  table_->setColumnCount(0);
+  printout_->clear();
+  verdict_->clear();
+  errors_.clear();
+  cancelled_ = false;
+
+  work_ = std::make_unique<QTemporaryDir>();
+  if (!work_->isValid()) {
+    status_->setText(tr("No temporary folder can be made for the design runs. Free some disk space or set TMPDIR "
+                        "to a writable folder, then run again."));
+    work_.reset();
+    emit StudyFinished(false);
+    return;
+  }
+  // The project as it stands now, with its criteria, saved into the
+  // temporary folder.
+  const QString data = work_->filePath("design.rv5d");
+  try {
+    const bool modified = project_.Modified;
+    SaveTextFile(data.toStdString(), project_.AnalysisText());
+    project_.Modified = modified;
+    const TDesignCriteria criteria = criteria_ ? criteria_() : TDesignCriteria{};
+    SaveTextFile(DesignCriteriaPath(data.toStdString()), DesignCriteriaText(criteria));
+  } catch (const std::exception& e) {
+    status_->setText(tr("The project cannot be saved for the design runs: %1").arg(e.what()));
+    work_.reset();
+    emit StudyFinished(false);
+    return;
+  }
+  QStringList args;
+  args << "code" << "--approach" << approach_->currentData().toString() << "-j" << QString::number(jobs_->value())
+       << "--csv" << work_->filePath("design.csv") << data;
+
+  process_ = new QProcess(this);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TMPDIR", work_->path());
+  process_->setProcessEnvironment(env);
+  process_->setWorkingDirectory(work_->path());
+  connect(process_, &QProcess::readyReadStandardError, this, &TCodeDesignForm::ReadProgress);
+  connect(process_, &QProcess::finished, this, &TCodeDesignForm::Finished);
+  connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) {
+      status_->setText(tr("The design program cannot be started: %1. Reinstall the program so that ramvex-design "
+                          "lies beside it.")
+                           .arg(toolPath_));
+      process_->deleteLater();
+      process_ = nullptr;
+      work_.reset();
+      progress_->setRange(0, 1);
+      UpdateControls();
+      emit StudyFinished(false);
+    }
+  });
+  progress_->setRange(0, 0);
+  status_->setText(tr("Running..."));
+  process_->start(toolPath_, args);
+  UpdateControls();
+}
+
+void TCodeDesignForm::CancelClick() {
+  if (!Running()) return;
+  cancelled_ = true;
+  status_->setText(tr("Cancelling..."));
+  process_->terminate();
+}
+
+void TCodeDesignForm::ReadProgress() {
+  errors_ += process_->readAllStandardError();
+  static const QRegularExpression step(R"(\[(\d+)/(\d+)\])");
+  QRegularExpressionMatch last;
+  for (auto it = step.globalMatch(QString::fromUtf8(errors_)); it.hasNext();) last = it.next();
+  if (last.hasMatch()) {
+    progress_->setRange(0, last.captured(2).toInt());
+    progress_->setValue(last.captured(1).toInt());
+  }
+}
+
+void TCodeDesignForm::Finished(int exitCode, QProcess::ExitStatus status) {
+  errors_ += process_->readAllStandardError();
+  const QString printout = QString::fromUtf8(process_->readAllStandardOutput());
+  process_->deleteLater();
+  process_ = nullptr;
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  bool completed = false;
+  if (cancelled_) {
+    status_->setText(tr("Cancelled."));
+  } else if (status != QProcess::NormalExit || (exitCode != kPassed && exitCode != kFailed)) {
+    QStringList lines;
+    for (QString line : QString::fromUtf8(errors_).split('\n', Qt::SkipEmptyParts)) {
+      if (!line.contains(QRegularExpression(R"(\[\d+/\d+\])"))) lines << line.remove("ramvex-design: ");
+    }
+    status_->setText(lines.isEmpty() ? tr("The design runs failed.") : lines.join('\n'));
+  } else {
+    try {
+      std::ifstream in(work_->filePath("design.csv").toStdString(), std::ios::binary);
+      if (!in) throw std::runtime_error("the design runs wrote no results");
+      int units = project_.UnitSystem;
+      ShowTable(ReadSituationCsv(in, units));
+      printout_->setPlainText(printout);
+      verdict_->setText(VerdictLine(printout));
+      status_->setText(tr("Completed: %1 combinations.").arg(table_->rowCount()));
+      progress_->setValue(1);
+      completed = true;
+    } catch (const std::exception& e) {
+      status_->setText(tr("The results of the design runs cannot be read: %1").arg(e.what()));
+    }
+  }
+  work_.reset();
+  UpdateControls();
+  emit StudyFinished(completed);
+}
+
+void TCodeDesignForm::ShowTable(const TTextTable& t) {
+  table_->setColumnCount(static_cast<int>(t.Heading.size()));
+  QStringList headers;
+  for (size_t c = 0; c < t.Heading.size(); ++c) {
+    QString h = Text(t.Heading[c]);
+    if (c < t.Units.size() && !t.Units[c].empty()) h += "\n(" + Text(t.Units[c]) + ")";
+    headers << h;
+  }
+  table_->setHorizontalHeaderLabels(headers);
+  table_->setRowCount(static_cast<int>(t.Rows.size()));
+  for (size_t r = 0; r < t.Rows.size(); ++r) {
+    for (size_t c = 0; c < t.Rows[r].size(); ++c) {
+      auto* item = new QTableWidgetItem(Text(t.Rows[r][c]));
+      item->setTextAlignment(c == 0 || c + 1 == t.Rows[r].size() ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                  : Qt::AlignRight | Qt::AlignVCenter);
+      table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+  }
+  table_->resizeColumnsToContents();
+}
+
+}  // namespace ramvex

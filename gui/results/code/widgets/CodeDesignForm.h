@@ -1,0 +1,98 @@
+// The Design to Code window (Computation menu): runs the open project in
+// every combination of a design approach of EN 1997-1 or AASHTO LRFD and
+// shows the table of the combinations, the verdict and the whole printout
+// (the factors with their clauses, the factored values, each
+// combination's checks).
+//
+// The runs are ramvex-design code, started through QProcess on the project
+// and its design criteria saved into a temporary folder: every combination
+// is a separate engine run, so the window stays responsive and Cancel stops
+// them.  The user's files are not touched.
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "DesignCriteria.h"
+#include "ResultsSummary.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace ramvex {
+
+class TProgramData;
+
+// The approaches the window offers, as `--approach` names them, with their
+// titles: one table for the list and the command line.
+struct TApproachChoice {
+  const char* Key;
+  const char* Title;
+};
+const std::vector<TApproachChoice>& ApproachChoices();
+
+// The verdict line of the printout ("Verdict: ..."); empty when none.
+QString VerdictLine(const QString& printout);
+
+class TCodeDesignForm : public QWidget {
+  Q_OBJECT
+ public:
+  TCodeDesignForm(TProgramData& project, QWidget* parent = nullptr);
+  ~TCodeDesignForm() override;
+
+  // ramvex-design beside the running program by default.
+  void SetToolPath(const QString& path) { toolPath_ = path; }
+  // The design criteria the checks take: the project's, as the main window
+  // holds them.
+  void SetCriteria(std::function<TDesignCriteria()> criteria) { criteria_ = std::move(criteria); }
+  void SetApproach(const QString& key);
+  void SetJobs(int jobs);
+
+  bool Running() const;
+  QString WorkFolder() const;
+  QString StatusText() const;
+  QString VerdictText() const;
+  QString PrintoutText() const;
+  const QTableWidget& Table() const { return *table_; }
+
+ public slots:
+  void RunClick();
+  void CancelClick();
+
+ signals:
+  void StudyFinished(bool completed);
+
+ private:
+  void ReadProgress();
+  void Finished(int exitCode, QProcess::ExitStatus status);
+  void ShowTable(const TTextTable& table);
+  void UpdateControls();
+
+  TProgramData& project_;
+  QString toolPath_;
+  std::function<TDesignCriteria()> criteria_;
+
+  QComboBox* approach_;
+  QSpinBox* jobs_;
+  QPushButton *run_, *cancel_;
+  QProgressBar* progress_;
+  QLabel *status_, *verdict_;
+  QTableWidget* table_;
+  QPlainTextEdit* printout_;
+
+  QProcess* process_ = nullptr;
+  std::unique_ptr<QTemporaryDir> work_;
+  QByteArray errors_;
+  bool cancelled_ = false;
+};
+
+}  // namespace ramvex

@@ -1,0 +1,129 @@
+// The Design to Code window on the offscreen platform: the combinations of
+// an approach run by the built tool while the event loop turns, the table
+// as the tool's CSV gives it, the verdict of the project's criteria, the
+// printout with the factors, Cancel, and the user's folder left alone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "CodeDesignForm.h"
+#include "ProgramData.h"
+#include "golden.h"
+
+namespace ramvex {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kExamples = fs::path(RAMVEX_SOURCE_DIR) / "examples";
+const fs::path kBin = fs::path(RAMVEX_BINARY_DIR) / "bin";
+
+class CodeForm : public test::ScratchDirTest {
+ protected:
+  void SetUp() override {
+    fs::copy_file(kExamples / "sand_generated.rv5d", scratch_.path() / "sand.rv5d");
+    project.NewProject();
+    project.OpenProject(scratch_.path() / "sand.rv5d");
+    form = std::make_unique<TCodeDesignForm>(project);
+    form->SetToolPath(QString::fromStdString((kBin / "ramvex-design").string()));
+    form->SetCriteria([this] { return criteria; });
+    form->SetJobs(2);
+  }
+  bool WaitForRuns(int timeoutMs = 60000) {
+    QSignalSpy finished(form.get(), &TCodeDesignForm::StudyFinished);
+    QElapsedTimer clock;
+    clock.start();
+    while (finished.isEmpty() && clock.elapsed() < timeoutMs) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return !finished.isEmpty() && finished.first().first().toBool();
+  }
+  std::unique_ptr<TProjectTables> tables = CreateProjectTables();
+  TProgramData project{*tables};
+  TDesignCriteria criteria;
+  std::unique_ptr<TCodeDesignForm> form;
+};
+
+TEST_F(CodeForm, RunsTheApproachAndShowsTheCombinationsAndTheVerdict) {
+  // 45 kN-m: DA1 passes (351 and 363 in-kips against 398), LRFD Strength I
+  // fails (380 against 0.9 x 398).
+  criteria.PassiveFactor = 1.0;
+  criteria.MomentCapacity = 45;
+  form->SetApproach("DA1");
+  form->show();
+  form->RunClick();
+  EXPECT_TRUE(form->Running());
+  const fs::path work = form->WorkFolder().toStdString();
+  ASSERT_TRUE(WaitForRuns()) << form->StatusText().toStdString();
+  EXPECT_FALSE(fs::exists(work));
+  ASSERT_EQ(form->Table().rowCount(), 2);
+  EXPECT_EQ(form->Table().item(0, 0)->text(), "DA1-1");
+  EXPECT_EQ(form->Table().item(1, 0)->text(), "DA1-2");
+  EXPECT_EQ(form->Table().item(0, 7)->text(), "pass");
+  EXPECT_EQ(form->VerdictText(), "Verdict: every situation passes every check made.");
+  EXPECT_TRUE(form->PrintoutText().contains("gamma_phi' = 1.25 (EN 1997-1 Table A.4, set M2)"));
+  EXPECT_EQ(form->StatusText(), "Completed: 2 combinations.");
+
+  form->SetApproach("LRFD");
+  form->RunClick();
+  ASSERT_TRUE(WaitForRuns()) << form->StatusText().toStdString();
+  ASSERT_EQ(form->Table().rowCount(), 2);
+  EXPECT_EQ(form->Table().item(0, 0)->text(), "Strength I");
+  EXPECT_EQ(form->Table().item(0, 7)->text(), "FAIL");
+  EXPECT_TRUE(form->VerdictText().startsWith("Verdict: FAIL"));
+  EXPECT_TRUE(form->PrintoutText().contains("Bending moment: FAIL, governed by Strength I"));
+  // The user's folder holds only the project.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(scratch_.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"sand.rv5d"});
+  EXPECT_FALSE(project.Modified);
+}
+
+TEST_F(CodeForm, CancelStopsTheRunsAndRemovesTheirFolder) {
+  form->SetApproach("all");
+  form->SetJobs(1);
+  form->RunClick();
+  const fs::path work = form->WorkFolder().toStdString();
+  form->CancelClick();
+  EXPECT_FALSE(WaitForRuns());
+  EXPECT_FALSE(form->Running());
+  EXPECT_EQ(form->StatusText(), "Cancelled.");
+  EXPECT_FALSE(fs::exists(work));
+}
+
+TEST_F(CodeForm, AMissingToolIsNamedWithWhatToDo) {
+  form->SetToolPath(QString::fromStdString((scratch_.path() / "no-such-tool").string()));
+  form->RunClick();
+  EXPECT_FALSE(WaitForRuns(10000));
+  EXPECT_TRUE(form->StatusText().startsWith("The design program cannot be started")) << form->StatusText().toStdString();
+  EXPECT_FALSE(form->Running());
+}
+
+TEST(CodeFormRules, TheVerdictLineIsTheLastOfThePrintout) {
+  EXPECT_EQ(VerdictLine("a\nVerdict: FAIL; x\nb\n"), "Verdict: FAIL; x");
+  EXPECT_EQ(VerdictLine("no verdict\n"), "");
+  // Every approach the window offers is one the tool takes.
+  for (const TApproachChoice& c : ApproachChoices()) EXPECT_FALSE(std::string(c.Key).empty());
+  EXPECT_EQ(ApproachChoices().size(), 5u);
+}
+
+}  // namespace
+}  // namespace ramvex
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+int main(int argc, char** argv) {
+  const std::string locale = std::setlocale(LC_ALL, nullptr);
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  std::setlocale(LC_ALL, locale.c_str());
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -8,9 +8,20 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "SteelSection.h"
+
 namespace ramvex {
+
+// A section of the library and its steel grade by name; empty for none.
+struct TSectionChoice {
+  std::string Section;
+  std::string Grade;
+  bool Empty() const { return Section.empty(); }
+  bool operator==(const TSectionChoice&) const = default;
+};
 
 // US customary units in SI, exact by the definitions of the inch and the
 // pound-force.
@@ -31,6 +42,11 @@ struct TDesignCriteria {
   double MomentCapacity = 0;
   // Per tieback: kN; 0 for none.
   double TiebackCapacity = 0;
+  // The wall's section for every stiffness row, and the rows (numbered
+  // from 1 as the Wall Stiffness table shows them) that have their own.
+  TSectionChoice WallSection;
+  std::map<int, TSectionChoice> RowSections;
+  TStructuralFactors Structural;
   bool operator==(const TDesignCriteria&) const = default;
 };
 
@@ -56,8 +72,10 @@ struct TCriteriaEntry {
   double TiebackCapacity = 0;
 };
 TCriteriaEntry CriteriaEntry(const TDesignCriteria& criteria, int unitSystem);
-// Back from the window; a deflection limit of 0 is no limit.
-TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& entry, int unitSystem);
+// Back from the window; a deflection limit of 0 is no limit.  The wall's
+// sections and the structural factors, which the window does not show,
+// are kept from `kept`.
+TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& entry, int unitSystem, const TDesignCriteria& kept = {});
 
 // The criteria file of a data file: NAME.rv5c beside it.
 std::filesystem::path DesignCriteriaPath(const std::filesystem::path& dataFile);

@@ -60,7 +60,7 @@ bool EditDesignCriteria(QWidget* parent, TDesignCriteria& criteria, int unitSyst
   if (dialog.exec() != QDialog::Accepted) return false;
   const TCriteriaEntry entry{factor->value(), static_cast<TDeflectionLimit>(kind->currentIndex()),
                              deflection->value(), moment->value(), tieback->value()};
-  criteria = CriteriaOfEntry(entry, unitSystem);
+  criteria = CriteriaOfEntry(entry, unitSystem, criteria);
   return true;
 }
 

@@ -68,7 +68,7 @@ TEST(DesignCriteria, TheWindowShowsAndTakesTheProjectsUnits) {
   EXPECT_NEAR(si.MomentCapacity, 1.129848290276167, 1e-12);
   EXPECT_NEAR(si.TiebackCapacity, 8.896443230521, 1e-12);
   for (int units : {1, 2}) {
-    const TDesignCriteria back = CriteriaOfEntry(CriteriaEntry(c, units), units);
+    const TDesignCriteria back = CriteriaOfEntry(CriteriaEntry(c, units), units, c);
     EXPECT_NEAR(back.Deflection, c.Deflection, 1e-15);
     EXPECT_NEAR(back.MomentCapacity, c.MomentCapacity, 1e-12);
     EXPECT_NEAR(back.TiebackCapacity, c.TiebackCapacity, 1e-12);
@@ -78,9 +78,9 @@ TEST(DesignCriteria, TheWindowShowsAndTakesTheProjectsUnits) {
   TCriteriaEntry e;
   e.DeflectionKind = TDeflectionLimit::ExcavationRatio;
   e.Deflection = 200;
-  EXPECT_EQ(CriteriaOfEntry(e, 1).Deflection, 200);
+  EXPECT_EQ(CriteriaOfEntry(e, 1, {}).Deflection, 200);
   e.Deflection = 0;
-  EXPECT_EQ(CriteriaOfEntry(e, 2).DeflectionKind, TDeflectionLimit::None);
+  EXPECT_EQ(CriteriaOfEntry(e, 2, {}).DeflectionKind, TDeflectionLimit::None);
 }
 
 TEST(DesignCriteria, AFaultNamesItsLine) {

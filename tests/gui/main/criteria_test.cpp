@@ -2,11 +2,15 @@
 // and marks the project changed; Save writes the criteria file beside the
 // data file, Open reads it back, New starts from the defaults, and a file
 // that does not read is named and leaves the defaults.
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QTimer>
 
 #include <optional>
 #include <string>
 
+#include "Criteria.h"
 #include "main_test_support.h"
 
 namespace ramvex::testing {
@@ -66,6 +70,30 @@ TEST_F(CriteriaTest, ChosenCriteriaAreSavedBesideTheDataFileAndReadBack) {
   Trigger(C::OptionsDesignCriteria);
   EXPECT_EQ(form->DesignCriteria(), c);
   EXPECT_FALSE(form->IsModified());
+}
+
+TEST_F(CriteriaTest, TheWindowKeepsWhatItDoesNotShow) {
+  // The wall's sections and the structural factors are chosen elsewhere:
+  // OK in the Design Criteria window must not drop them.
+  TDesignCriteria c;
+  c.PassiveFactor = 1.8;
+  c.MomentCapacity = 120;
+  c.WallSection = {"AZ 18-700", "S355GP"};
+  c.RowSections[2] = {"PU 22", "S270GP"};
+  c.Structural.GammaM0 = 1.1;
+  c.Structural.BetaB = 0.8;
+  for (int units : {1, 2}) {
+    TDesignCriteria edited = c;
+    QTimer::singleShot(0, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    ASSERT_TRUE(EditDesignCriteria(nullptr, edited, units));
+    EXPECT_EQ(edited.WallSection, c.WallSection);
+    EXPECT_EQ(edited.RowSections, c.RowSections);
+    EXPECT_EQ(edited.Structural, c.Structural);
+    EXPECT_NEAR(edited.MomentCapacity, c.MomentCapacity, 1e-6 * c.MomentCapacity);
+    EXPECT_DOUBLE_EQ(edited.PassiveFactor, c.PassiveFactor);
+  }
 }
 
 TEST_F(CriteriaTest, AProjectWithoutCriteriaWritesNoFile) {

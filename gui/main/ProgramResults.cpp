@@ -315,8 +315,19 @@ void TProgramResults::WriteCalcReport() {
   {
     // Painting every stage's input and graph takes a moment.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TCalcReportInput input =
+    TCalcReportInput input =
         MakeReportInput(form_.Data(), graphs_, summary, SiblingFile(data, ".rv5p"), form_.DesignCriteria());
+    // The design to a code joins the report while the project and its
+    // criteria are what it ran.
+    if (designCode_ && !designCode_->ResultsInput().empty()) {
+      try {
+        if (DesignInputText(form_.Data(), form_.DesignCriteria()) == designCode_->ResultsInput()) {
+          input.Code = TCodeChapter{designCode_->ResultsTable(), designCode_->PrintoutLines()};
+        }
+      } catch (const std::exception&) {
+        // A stage that cannot be read: the report goes without the chapter.
+      }
+    }
     written = ramvex::WriteCalcReport(P(pdf), input, error);
     QApplication::restoreOverrideCursor();
   }

@@ -19,8 +19,11 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "DesignCheck.h"
 #include "ProgramData.h"
+#include "five_stage_job.h"
 
 extern char** environ;
 
@@ -105,5 +108,27 @@ void BM_SingleRunsInTurn(benchmark::State& state) {
 BENCHMARK(BM_SingleRunsInTurn)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// Design to a code: every combination of every approach (seven analyses)
+// of the five-stage job by `ramvex-design code --approach all -j 2`.  The
+// goal on two cores is under 2 s.
+void BM_DesignToCodeFiveStages(benchmark::State& state) {
+  const fs::path folder = Scratch("ramvex-design-bench-code");
+  const fs::path data = folder / "job.rv5d";
+  {
+    std::ofstream out(data, std::ios::binary);
+    for (int k = 1; k <= 5; ++k) out << ramvex::bench::FiveStageJobStage(k, 5, 96.0 + 24.0 * k);
+  }
+  const std::vector<std::string> args = {(kBin / "ramvex-design").string(), "code", "--approach", "all", "-j",
+                                         std::to_string(state.range(0)), data.string()};
+  for (auto _ : state) {
+    const int status = RunAndWait(args, folder);
+    // 0 or 8: the study was made; the verdict is not what is measured.
+    if (status != 0 && status != 8) state.SkipWithError("ramvex-design code failed");
+  }
+  ReportPeakMemory(state);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_DesignToCodeFiveStages)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

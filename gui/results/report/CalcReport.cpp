@@ -1,6 +1,7 @@
 #include "CalcReport.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -132,6 +133,7 @@ TTableLayout LayoutReportTable(const QPaintDevice* device, int width, const std:
 const std::array<const char*, 7> kReportSections = {"Input Data",       "Soil Profile",     "Results Summary",
                                                     "Messages and Warnings", "Project Overview", "Embedment Safety",
                                                     "Design Checks"};
+const char kCodeSection[] = "Design to a Code";
 
 namespace {
 
@@ -184,6 +186,25 @@ class TPageFlow {
       p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
     });
     y_ += h;
+  }
+
+  // Lines of fixed-width text as they stand (columns aligned by blanks),
+  // split over pages.
+  void Lines(const std::vector<std::string>& lines, double points) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(points);
+    const int h = static_cast<int>(std::ceil(LineHeight(font)));
+    for (const std::string& line : lines) {
+      Ensure(h);
+      const QRect r(content_.left(), y_, content_.width(), h);
+      const QString text = QString::fromStdString(line);
+      Add([font, text, r](QPainter& p) {
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
+      });
+      y_ += h;
+    }
   }
 
   // A paragraph, wrapped to the page width.
@@ -439,6 +460,21 @@ void TitleBlock(TPageFlow& flow, const TCalcReportInput& in) {
                                  : QStringLiteral("Verdict: the wall FAILS a check."),
               true);
   }
+}
+
+void CodeSection(TPageFlow& flow, const TCalcReportInput& in) {
+  if (!in.Code) return;
+  flow.NewPage();
+  flow.Heading(QLatin1String(kCodeSection));
+  flow.Text(QStringLiteral("The wall analysed in every combination of the design approach chosen, each a separate "
+                           "analysis of the project with its partial factors applied; the user's files are not "
+                           "changed. The technical manual explains how each factor is applied."));
+  const TTextTable& t = in.Code->Combinations;
+  std::vector<std::string> units = t.Units;
+  units.resize(t.Heading.size());
+  PrintTable(flow, {"Combinations", {t.Heading, units}, t.Rows});
+  flow.Space(0.5);
+  flow.Lines(in.Code->Printout, 6.5);
 }
 
 void OverviewSection(TPageFlow& flow, const TCalcReportInput& in) {
@@ -711,6 +747,7 @@ int PaintCalcReport(QPagedPaintDevice& device, const TCalcReportInput& in) {
   if (in.Summary) {
     SummarySection(flow, in);
     EmbedmentSection(flow, in);
+    CodeSection(flow, in);
     for (size_t k = 0; k < in.Summary->Problems.size(); ++k) ProblemSection(flow, in, k, graphs);
     MessagesSection(flow, in);
   }

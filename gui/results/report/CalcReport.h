@@ -46,6 +46,14 @@ struct TStageInput {
   std::optional<TSideViewModel> SideView;
 };
 
+// The chapter of a design to a code: the table of the combinations and
+// the printout of every combination (its factors with their clauses, the
+// factored values, its checks), as the design tool gave them.
+struct TCodeChapter {
+  TTextTable Combinations;
+  std::vector<std::string> Printout;
+};
+
 struct TCalcReportInput {
   std::string Title;
   std::string FileName;  // the data file's name
@@ -65,6 +73,9 @@ struct TCalcReportInput {
   std::optional<TEmbedmentReport> Embedment;
   // The design checks and their verdict; none: no such table.
   std::optional<TVerdict> Verdict;
+  // The design to a code of the project as it stands; none: no such
+  // chapter.
+  std::optional<TCodeChapter> Code;
 };
 
 // The input of the project's current stage with its soil profile.
@@ -95,6 +106,8 @@ std::string ProgramVersion();
 
 // The section titles in the order they appear.
 extern const std::array<const char*, 7> kReportSections;
+// The title of the chapter of a design to a code, when there is one.
+extern const char kCodeSection[];
 
 // A table of the report as it is laid out: caption, heading rows, body.
 struct TReportTable {

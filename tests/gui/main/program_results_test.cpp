@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "AnalysisRun.h"
+#include "CalcReport.h"
 #include "ExportDlg.h"
 #include "ExportWorkbook.h"
 #include "PileSide.h"
@@ -321,6 +323,40 @@ TEST_F(ProgramTest, ResultWindowsOpenFromTheirCommands) {
     EXPECT_TRUE(content.contains(QStringLiteral("Calculation Report")));
     EXPECT_TRUE(content.contains(QStringLiteral("three_stages.rv5d")));
   }
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The design to a code joins the calculation report while the project is
+// the one it ran, and leaves it after an edit.
+TEST_F(ProgramTest, TheDesignToACodeJoinsTheReportOfTheProjectItRan) {
+  OpenAndRun(QStringLiteral("sand_generated.rv5d"));
+  Trigger(C::CompDesignCode);
+  ASSERT_NE(results->DesignCode(), nullptr);
+  EXPECT_EQ(Active()->widget(), results->DesignCode());
+  TCodeDesignForm* code = results->DesignCode();
+  code->SetToolPath(QCoreApplication::applicationDirPath() + QStringLiteral("/ramvex-design"));
+  code->SetApproach(QStringLiteral("DA3"));
+  QSignalSpy finished(code, &TCodeDesignForm::StudyFinished);
+  code->RunClick();
+  ASSERT_TRUE(finished.wait(60000));
+  ASSERT_TRUE(finished.first().first().toBool()) << code->StatusText().toStdString();
+  auto reportText = [this] {
+    reportPath = Path(QStringLiteral("calc.pdf"));
+    answers = {QMessageBox::No};
+    Trigger(C::CompCalcReport);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {reportPath, QStringLiteral("-")});
+    text.waitForFinished(20000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+  };
+  QString content = reportText();
+  if (content.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_TRUE(content.contains(QLatin1String(kCodeSection)));
+  EXPECT_TRUE(content.contains(QStringLiteral("gamma_phi' = 1.25")));
+  // An edit: the chapter no longer describes the project.
+  form->Data().SurfacePressure += 1;
+  content = reportText();
+  EXPECT_FALSE(content.contains(QLatin1String(kCodeSection)));
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -96,6 +96,25 @@ TEST(InputEcho, EarthPressureAsTheDataFileCarriesIt) {
   EXPECT_EQ(earthPressure(), "none");
 }
 
+TEST_F(ReportFixture, TheDesignToACodeIsAChapterWithItsTableAndPrintout) {
+  if (std::string(RAMVEX_PDFTOTEXT).empty()) GTEST_SKIP() << "pdftotext is not installed";
+  LoadExample("sand_generated");
+  EXPECT_EQ(Write().find(kCodeSection), std::string::npos);
+  TCodeChapter code;
+  code.Combinations.Heading = {"Situation", "Run", "Design Moment", "Verdict"};
+  code.Combinations.Units = {"", "", "in-kips", ""};
+  code.Combinations.Rows = {{"DA1-1", "closed", "351.3", "pass"}, {"Strength I", "closed", "380.3", "FAIL"}};
+  for (int k = 0; k < 150; ++k) code.Printout.push_back("  printout line " + std::to_string(k) + "  gamma_G = 1.35");
+  code.Printout.push_back("Verdict: FAIL; a check fails in at least one situation.");
+  input.Code = code;
+  const std::string text = Write();
+  EXPECT_NE(text.find(kCodeSection), std::string::npos);
+  EXPECT_NE(text.find("Strength I"), std::string::npos);
+  // Every line of the printout, over as many pages as it takes.
+  for (int k : {0, 75, 149}) EXPECT_NE(text.find("printout line " + std::to_string(k) + " "), std::string::npos) << k;
+  EXPECT_NE(text.find("Verdict: FAIL; a check fails in at least one situation."), std::string::npos);
+}
+
 TEST_F(ReportFixture, StagedExampleHasEverySectionValueAndPage) {
   if (std::string(RAMVEX_PDFTOTEXT).empty()) GTEST_SKIP() << "pdftotext is not installed";
   LoadExample("three_stages");

@@ -46,6 +46,10 @@ const std::vector<TApproachChoice>& ApproachChoices() {
   return choices;
 }
 
+std::string DesignInputText(TProgramData& project, const TDesignCriteria& criteria) {
+  return project.AnalysisText() + "\n" + DesignCriteriaText(criteria);
+}
+
 QString VerdictLine(const QString& printout) {
   const QStringList lines = printout.split('\n');
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
@@ -144,6 +148,14 @@ QString TCodeDesignForm::VerdictText() const { return verdict_->text(); }
 
 QString TCodeDesignForm::PrintoutText() const { return printout_->toPlainText(); }
 
+std::vector<std::string> TCodeDesignForm::PrintoutLines() const {
+  std::vector<std::string> lines;
+  if (resultsInput_.empty()) return lines;
+  for (const QString& line : printout_->toPlainText().split('\n')) lines.push_back(line.toStdString());
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
 void TCodeDesignForm::UpdateControls() {
   const bool running = Running();
   approach_->setEnabled(!running);
@@ -173,11 +185,14 @@ void TCodeDesignForm::RunClick() {
   // The project as it stands now, with its criteria, saved into the
   // temporary folder.
   const QString data = work_->filePath("design.rv5d");
+  resultsInput_.clear();
+  resultsTable_ = {};
   try {
     const bool modified = project_.Modified;
+    const TDesignCriteria criteria = criteria_ ? criteria_() : TDesignCriteria{};
+    runInput_ = DesignInputText(project_, criteria);
     SaveTextFile(data.toStdString(), project_.AnalysisText());
     project_.Modified = modified;
-    const TDesignCriteria criteria = criteria_ ? criteria_() : TDesignCriteria{};
     SaveTextFile(DesignCriteriaPath(data.toStdString()), DesignCriteriaText(criteria));
   } catch (const std::exception& e) {
     status_->setText(tr("The project cannot be saved for the design runs: %1").arg(e.what()));
@@ -254,7 +269,9 @@ void TCodeDesignForm::Finished(int exitCode, QProcess::ExitStatus status) {
       std::ifstream in(work_->filePath("design.csv").toStdString(), std::ios::binary);
       if (!in) throw std::runtime_error("the design runs wrote no results");
       int units = project_.UnitSystem;
-      ShowTable(ReadSituationCsv(in, units));
+      resultsTable_ = ReadSituationCsv(in, units);
+      ShowTable(resultsTable_);
+      resultsInput_ = runInput_;
       printout_->setPlainText(printout);
       verdict_->setText(VerdictLine(printout));
       status_->setText(tr("Completed: %1 combinations.").arg(table_->rowCount()));

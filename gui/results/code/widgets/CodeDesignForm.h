@@ -16,6 +16,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "DesignCriteria.h"
 #include "ResultsSummary.h"
@@ -40,6 +42,11 @@ struct TApproachChoice {
 };
 const std::vector<TApproachChoice>& ApproachChoices();
 
+// What a design to a code takes from the project: its data file and its
+// design criteria, as text.  Results are the project's own while this is
+// unchanged.  Raises what the project's AnalysisText raises.
+std::string DesignInputText(TProgramData& project, const TDesignCriteria& criteria);
+
 // The verdict line of the printout ("Verdict: ..."); empty when none.
 QString VerdictLine(const QString& printout);
 
@@ -63,6 +70,11 @@ class TCodeDesignForm : public QWidget {
   QString VerdictText() const;
   QString PrintoutText() const;
   const QTableWidget& Table() const { return *table_; }
+  // The last completed runs: the input they took (DesignInputText; empty
+  // when there are none), their table and their printout by line.
+  const std::string& ResultsInput() const { return resultsInput_; }
+  const TTextTable& ResultsTable() const { return resultsTable_; }
+  std::vector<std::string> PrintoutLines() const;
 
  public slots:
   void RunClick();
@@ -93,6 +105,8 @@ class TCodeDesignForm : public QWidget {
   std::unique_ptr<QTemporaryDir> work_;
   QByteArray errors_;
   bool cancelled_ = false;
+  std::string runInput_, resultsInput_;
+  TTextTable resultsTable_;
 };
 
 }  // namespace ramvex

@@ -360,6 +360,31 @@ std::unique_ptr<TGraphPlot> PYGraph(const TResultGraphs& graphs, const std::vect
   return p;
 }
 
+// A copy of a three-panel graph with every curve of its panels, for a page
+// of the report: the window's graph may be open and zoomed.
+std::shared_ptr<TGraphPlot> ThreePanelCopy(const TGraphPlot& g) {
+  std::shared_ptr<TGraphPlot> p = SameAxes(g);
+  p->ShowThree = true;
+  p->Markers = 0;
+  p->XCaption2 = g.XCaption2;
+  p->YCaption2 = g.YCaption2;
+  p->XUnits2 = g.XUnits2;
+  p->YUnits2 = g.YUnits2;
+  p->XCaption3 = g.XCaption3;
+  p->YCaption3 = g.YCaption3;
+  p->XUnits3 = g.XUnits3;
+  p->YUnits3 = g.YUnits3;
+  for (int panel = 0; panel < 3; ++panel) {
+    const TCurveList list = PanelList(panel);
+    p->SetCurveCount(list, g.CurveCount(list));
+    for (int c = 0; c < g.CurveCount(list); ++c) {
+      p->Curve(list, c).Points = g.Curve(list, c).Points;
+      p->Curve(list, c).Name = g.Curve(list, c).LegendText();
+    }
+  }
+  return p;
+}
+
 bool Drawable(const TGraphPlot& g, int curve) {
   return curve < g.CurveCount() && g.Curve(TCurveList::Panel1, curve).PointCount() > 1;
 }
@@ -497,6 +522,16 @@ void SummarySection(TPageFlow& flow, const TCalcReportInput& in) {
       std::string names;
       for (const std::string& n : envelope.LeftOut) names += (names.empty() ? "" : ", ") + n;
       flow.Text(Q("Left out of the envelope (no results, or nodes at other depths): " + names + "."));
+    }
+    for (const TGraphRow& row : kGraphRows) {
+      if (!row.InJobSummary || !in.Graphs || !in.Graphs->Graph(row.Graph).HasData()) continue;
+      std::shared_ptr<TGraphPlot> graph = ThreePanelCopy(in.Graphs->Graph(row.Graph));
+      const int half = flow.Content().height() / 2 - flow.Content().height() / 40;
+      if (flow.Remaining() < half) flow.NewPage();
+      flow.Figure(half, [graph](QPainter& painter, const QRect& r) {
+        const QRect frame = r.adjusted(0, r.height() / 40, 0, -r.height() / 40);
+        PaintReportGraph(painter, frame, *graph);
+      });
     }
   }
 }

@@ -28,6 +28,7 @@
 #include "ResultsSummary.h"
 #include "Verdict.h"
 #include "five_stage_job.h"
+#include "sand_sweep.h"
 #include "ramvex_entry.h"
 
 using ramvex::bench::FiveStageJobStage;
@@ -36,8 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSand = fs::path(RAMVEX_SOURCE_DIR) / "examples" / "sand_generated.rv5d";
-constexpr int kLengths = 40;
+const fs::path kSand = ramvex::bench::kSandWall;
+constexpr int kLengths = ramvex::bench::kSweepLengths;
 
 // A scratch folder, current while it lives (the engine works in the
 // current directory); removed at the end.
@@ -123,11 +124,8 @@ struct TSweepCases {
     auto tables = ramvex::CreateProjectTables();
     ramvex::TProgramData project(*tables);
     for (int k = 0; k < kLengths; ++k) {
-      project.NewProject();
-      project.ReadProject(kSand, ramvex::kVersion2015);
-      ramvex::SetWallIncrements(project, ramvex::IncrementsForLength(project, 20 + k));
       const fs::path folder = Scratch.Path() / ("case-" + std::to_string(k));
-      RunEngine(folder, project.DataFileText());
+      RunEngine(folder, ramvex::bench::SandWallCase(project, k));
       Folders.push_back(folder);
     }
   }

@@ -83,23 +83,33 @@ TEnvelope EnvelopeOf(const std::vector<TEnvelopeProblem>& problems) {
   return e;
 }
 
-double EnvelopeValue(const TEnvelopeNode& n, TEnvelopeQuantity q, bool largest) {
+namespace {
+
+// The fields of a node that hold the largest or least value of a quantity
+// and its problem.
+struct TEnvelopeFields {
+  double TEnvelopeNode::*Value;
+  int TEnvelopeNode::*Of;
+};
+
+TEnvelopeFields FieldsOf(TEnvelopeQuantity q, bool largest) {
+  using N = TEnvelopeNode;
   switch (q) {
-    case TEnvelopeQuantity::Deflection: return largest ? n.MaxDeflection : n.MinDeflection;
-    case TEnvelopeQuantity::Moment: return largest ? n.MaxMoment : n.MinMoment;
-    case TEnvelopeQuantity::Shear: return largest ? n.MaxShear : n.MinShear;
+    case TEnvelopeQuantity::Moment:
+      return largest ? TEnvelopeFields{&N::MaxMoment, &N::MaxMomentOf} : TEnvelopeFields{&N::MinMoment, &N::MinMomentOf};
+    case TEnvelopeQuantity::Shear:
+      return largest ? TEnvelopeFields{&N::MaxShear, &N::MaxShearOf} : TEnvelopeFields{&N::MinShear, &N::MinShearOf};
+    case TEnvelopeQuantity::Deflection: break;
   }
-  return 0;
+  return largest ? TEnvelopeFields{&N::MaxDeflection, &N::MaxDeflectionOf}
+                 : TEnvelopeFields{&N::MinDeflection, &N::MinDeflectionOf};
 }
 
-int EnvelopeProblem(const TEnvelopeNode& n, TEnvelopeQuantity q, bool largest) {
-  switch (q) {
-    case TEnvelopeQuantity::Deflection: return largest ? n.MaxDeflectionOf : n.MinDeflectionOf;
-    case TEnvelopeQuantity::Moment: return largest ? n.MaxMomentOf : n.MinMomentOf;
-    case TEnvelopeQuantity::Shear: return largest ? n.MaxShearOf : n.MinShearOf;
-  }
-  return 0;
-}
+}  // namespace
+
+double EnvelopeValue(const TEnvelopeNode& n, TEnvelopeQuantity q, bool largest) { return n.*FieldsOf(q, largest).Value; }
+
+int EnvelopeProblem(const TEnvelopeNode& n, TEnvelopeQuantity q, bool largest) { return n.*FieldsOf(q, largest).Of; }
 
 TTextTable EnvelopeTable(const TEnvelope& e, const TSummaryUnits& u) {
   TTextTable t;

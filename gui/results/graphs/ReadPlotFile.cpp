@@ -258,18 +258,23 @@ class TGraphFiller {
       g_.pltMom.XCaption = us ? "Bending Moment (in-kips)" : "Bending Moment (m-kN)";
       g_.pltShear.XCaption = us ? "Shear (kips)" : "Shear (kN)";
     }
-    TGraphPlot& dms = g_.pltDMS;
-    dms.XCaption = g_.pltDef.XCaption;
-    dms.YCaption = g_.pltDef.YCaption;
-    dms.XUnits = g_.pltDef.XUnits;
-    dms.XCaption2 = g_.pltMom.XCaption;
-    dms.YCaption2 = g_.pltMom.YCaption;
-    dms.XUnits2 = g_.pltMom.XUnits;
-    dms.XCaption3 = g_.pltShear.XCaption;
-    dms.YCaption3 = g_.pltShear.YCaption;
-    dms.XUnits3 = g_.pltShear.XUnits;
+    ThreePanelCaptions(g_.pltDMS);
     FillEnvelope();
     for (TGraphPlot* g : g_.All()) g->SetUnits(units_);
+  }
+
+  // A three-panel graph of deflection, moment and shear takes the captions
+  // of the three single graphs.
+  void ThreePanelCaptions(TGraphPlot& three) {
+    three.XCaption = g_.pltDef.XCaption;
+    three.YCaption = g_.pltDef.YCaption;
+    three.XUnits = g_.pltDef.XUnits;
+    three.XCaption2 = g_.pltMom.XCaption;
+    three.YCaption2 = g_.pltMom.YCaption;
+    three.XUnits2 = g_.pltMom.XUnits;
+    three.XCaption3 = g_.pltShear.XCaption;
+    three.YCaption3 = g_.pltShear.YCaption;
+    three.XUnits3 = g_.pltShear.XUnits;
   }
 
   // The envelope of a file of several blocks, read whole: per panel the
@@ -312,15 +317,7 @@ class TGraphFiller {
       }
     }
     env.ShowThree = true;
-    env.XCaption = g_.pltDef.XCaption;
-    env.YCaption = g_.pltDef.YCaption;
-    env.XUnits = g_.pltDef.XUnits;
-    env.XCaption2 = g_.pltMom.XCaption;
-    env.YCaption2 = g_.pltMom.YCaption;
-    env.XUnits2 = g_.pltMom.XUnits;
-    env.XCaption3 = g_.pltShear.XCaption;
-    env.YCaption3 = g_.pltShear.YCaption;
-    env.XUnits3 = g_.pltShear.XUnits;
+    ThreePanelCaptions(env);
     g_.Envelope = std::move(e);
   }
 

@@ -308,7 +308,8 @@ class TPageFlow {
   std::vector<std::vector<TPaint>> pages_;
 };
 
-// An empty graph with the captions, axes and units of a window's graph.
+// An empty graph with the captions, axes and units of a window's graph
+// (of each of its panels).
 std::unique_ptr<TGraphPlot> SameAxes(const TGraphPlot& g) {
   auto p = std::make_unique<TGraphPlot>();
   p->Caption = g.Caption;
@@ -318,6 +319,15 @@ std::unique_ptr<TGraphPlot> SameAxes(const TGraphPlot& g) {
   p->YCaption = g.YCaption;
   p->XUnits = g.XUnits;
   p->YUnits = g.YUnits;
+  // The other panels' axes, for a three-panel graph.
+  p->XCaption2 = g.XCaption2;
+  p->YCaption2 = g.YCaption2;
+  p->XUnits2 = g.XUnits2;
+  p->YUnits2 = g.YUnits2;
+  p->XCaption3 = g.XCaption3;
+  p->YCaption3 = g.YCaption3;
+  p->XUnits3 = g.XUnits3;
+  p->YUnits3 = g.YUnits3;
   p->SetUnits(g.Units());
   return p;
 }
@@ -366,14 +376,6 @@ std::shared_ptr<TGraphPlot> ThreePanelCopy(const TGraphPlot& g) {
   std::shared_ptr<TGraphPlot> p = SameAxes(g);
   p->ShowThree = true;
   p->Markers = 0;
-  p->XCaption2 = g.XCaption2;
-  p->YCaption2 = g.YCaption2;
-  p->XUnits2 = g.XUnits2;
-  p->YUnits2 = g.YUnits2;
-  p->XCaption3 = g.XCaption3;
-  p->YCaption3 = g.YCaption3;
-  p->XUnits3 = g.XUnits3;
-  p->YUnits3 = g.YUnits3;
   for (int panel = 0; panel < 3; ++panel) {
     const TCurveList list = PanelList(panel);
     p->SetCurveCount(list, g.CurveCount(list));

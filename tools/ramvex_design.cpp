@@ -29,6 +29,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -80,8 +81,14 @@ const char kHelpText[] =
     "        the embedment below the excavation, the top deflection, the largest\n"
     "        moment and shear with their depths, the tieback forces and how the\n"
     "        run ended; a length whose run fails keeps its row with the engine's\n"
-    "        message.  Then the shortest length that closes (within D when given)\n"
-    "        and the critical length, from which on the top deflection differs by\n"
+    "        message.  Every length is held to the project's design checks (the\n"
+    "        criteria file WALL.rv5c beside the data file, else the defaults):\n"
+    "        the p-y analysis closes, the embedment reaches the factor of safety\n"
+    "        by limit equilibrium, and the deflection, moment and tieback forces\n"
+    "        stay within the limit and capacities given; the Checks column names\n"
+    "        what fails.  Then the recommended length, the shortest that passes\n"
+    "        every check (and keeps the top deflection within D when given), and\n"
+    "        the critical length, from which on the top deflection differs by\n"
     "        less than T from the longest wall's.\n"
     "mesh    analyses the wall at h and at h/2 (or, beyond 300 increments, at 2h\n"
     "        and h when every node reference is even) and reports the change of\n"
@@ -110,10 +117,10 @@ const char kHelpText[] =
     "\n"
     "Exit status: 0 when the study was made (failed lengths are part of it); 1 when\n"
     "a mesh check has no verdict because a run did not close; 2 for a wrong command\n"
-    "line or a study that cannot be set up; 3 when the data file cannot be read;\n"
-    "4 when ramvex-run cannot be started; 5 when no working folder can be made;\n"
-    "7 when the CSV file cannot be written; 8 when a design to a code fails a check;\n"
-    "130 when cancelled.\n";
+    "line or a study that cannot be set up; 3 when the data file or its design\n"
+    "criteria cannot be read; 4 when ramvex-run cannot be started; 5 when no\n"
+    "working folder can be made; 7 when the CSV file cannot be written; 8 when a\n"
+    "design to a code fails a check; 130 when cancelled.\n";
 
 // The signals that stop a study, and SIGCHLD, are blocked for the whole
 // run and taken synchronously, so that none arrives between a look at the
@@ -254,8 +261,18 @@ std::string RunnerMessage(const fs::path& errors, int status) {
 
 class TRunner {
  public:
-  TRunner(fs::path runner, TProgramData& project, std::vector<TCase>& cases, int jobs)
-      : runner_(std::move(runner)), project_(project), cases_(cases), jobs_(jobs) {}
+  // judge: hold every case to the criteria's verdict (a length or mesh
+  // study); a design to a code judges its combinations itself.
+  TRunner(fs::path runner, TProgramData& project, std::vector<TCase>& cases, int jobs, TDesignCriteria criteria,
+          bool judge = true)
+      : runner_(std::move(runner)),
+        project_(project),
+        cases_(cases),
+        jobs_(jobs),
+        criteria_(criteria),
+        judge_(judge),
+        caseTables_(CreateProjectTables()),
+        caseProject_(*caseTables_) {}
 
   // Runs every prepared case; false when cancelled (the running cases are
   // stopped and waited for).
@@ -337,7 +354,10 @@ class TRunner {
     // 0: every problem closed; 1: a problem did not close, which the report
     // tells.  Any other status is the runner's own failure.
     if ((code == 0 || code == 1) && fs::is_regular_file(report, ec)) {
-      TCaseResult r = CaseFromSummary(SummarizeRun(project_, LoadPlotFile(plot), report));
+      const TPlotFile plotFile = LoadPlotFile(plot);
+      const TResultsSummary summary = SummarizeRun(project_, plotFile, report);
+      TCaseResult r = CaseFromSummary(summary);
+      if (judge_) Judge(r, c, summary, plotFile);
       r.Length = c.Result.Length;
       r.Increments = c.Result.Increments;
       r.IncrementLength = c.Result.IncrementLength;
@@ -349,6 +369,20 @@ class TRunner {
       c.Result.Message = code == 127 ? "ramvex-run cannot be started" : HidePrivate(RunnerMessage(c.Folder / "run.err", code), c.Folder.parent_path(), c.Data);
     }
     Report(index);
+  }
+
+  // The verdict on the case: the project as saved at its length, its run's
+  // results and the design criteria.
+  void Judge(TCaseResult& r, const TCase& c, const TResultsSummary& summary, const TPlotFile& plot) {
+    try {
+      caseProject_.NewProject();
+      caseProject_.OpenProject(c.Data);
+      SetCaseChecks(r, ProjectVerdict(caseProject_, summary, plot, criteria_));
+    } catch (const std::exception& e) {
+      // A length that cannot be judged is never the recommended one.
+      r.Checks = {{"Design checks", TCheckState::Fail, 0,
+                   "no verdict: " + OneLine(HidePrivate(e.what(), c.Folder.parent_path(), c.Data))}};
+    }
   }
 
   void Report(size_t index) {
@@ -386,6 +420,10 @@ class TRunner {
   TProgramData& project_;
   std::vector<TCase>& cases_;
   int jobs_;
+  TDesignCriteria criteria_;
+  bool judge_ = true;
+  std::unique_ptr<TProjectTables> caseTables_;
+  TProgramData caseProject_;
   std::map<pid_t, size_t> running_;
   int done_ = 0;
   int total_ = 0;
@@ -469,7 +507,7 @@ int DesignToCode(const TOptions& o, const fs::path& data, const fs::path& source
   }
   project.NewProject();
   project.OpenProject(source);
-  TRunner run(runner, project, cases, o.Jobs);
+  TRunner run(runner, project, cases, o.Jobs, criteria, false);
   if (!run.Run()) {
     std::fputs("ramvex-design: cancelled; the running cases were stopped\n", stderr);
     return kCancelled;
@@ -690,7 +728,15 @@ int main(int argc, char** argv) {
     return kNoWorkFolder;
   }
 
-  TRunner run(runner, project, cases, o.Jobs);
+  // The checks every length is held to: the project's own criteria.
+  TDesignCriteria criteria;
+  try {
+    criteria = LoadDesignCriteria(data);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ramvex-design: %s\n", OneLine(e.what()).c_str());
+    return kNoDataFile;
+  }
+  TRunner run(runner, project, cases, o.Jobs, criteria);
   if (!run.Run()) {
     std::fputs("ramvex-design: cancelled; the running cases were stopped\n", stderr);
     return kCancelled;
@@ -703,7 +749,7 @@ int main(int argc, char** argv) {
   std::cout << project.Title << '\n';
   if (o.Mode == "length") {
     std::cout << "Embedment sweep, " << results.size() << " lengths\n\n";
-    WriteTextTable(std::cout, SweepTable(results, units));
+    WriteTextTable(std::cout, SweepTable(results, units, o.MaxDeflection));
     std::cout << '\n'
               << SweepVerdictText(results, JudgeSweep(results, o.Tolerance, o.MaxDeflection), units, o.Tolerance,
                                   o.MaxDeflection);

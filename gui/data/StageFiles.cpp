@@ -245,7 +245,18 @@ std::string TProgramData::AnalysisText() {
 }
 
 void TProgramData::WriteStageFile() {
-  SaveTextFile(StageFileName, StageFileText(CurrentStage));
+  const std::string text = StageFileText(CurrentStage);
+  // A stage visited without a change (the checks read every stage's
+  // excavation) keeps its file: writing it again would cost a flush to the
+  // disk per visit and change nothing.
+  std::error_code ec;
+  bool same = fs::file_size(StageFileName, ec) == text.size() && !ec;
+  if (same) {
+    std::ifstream in(StageFileName, std::ios::binary);
+    std::string held(text.size(), '\0');
+    same = in.read(held.data(), static_cast<std::streamsize>(held.size())) && held == text;
+  }
+  if (!same) SaveTextFile(StageFileName, text);
   Modified = false;
 }
 

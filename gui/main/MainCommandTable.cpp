@@ -318,6 +318,9 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
        .Hint = "Pressure Diagram", .ToolGroup = 4, .Run = [](TMainForm& f) { f.ShowGraph(TGraph::pltLD); }},
       {COMMAND(CompCombine), .Menu = M::Graphics, .Text = "Earth Pressure Combined",
        .Run = [](TMainForm& f) { f.ShowGraph(TGraph::PltCombine); }},
+      // Beyond the original menu: a job of several problems.
+      {COMMAND(CompEnvelope), .Menu = M::Graphics, .Text = GraphRow(TGraph::pltEnv).MenuText,
+       .Run = [](TMainForm& f) { f.ShowGraph(TGraph::pltEnv); }},
       {COMMAND(ExportExcel), .Menu = M::Graphics, .SeparatorBefore = true, .Text = "Export Plots To Excel",
        .Run =
            [](TMainForm& f) {

@@ -284,6 +284,7 @@ void TProgramResults::ShowSummary() {
 void TProgramResults::ShowDesignCheck() {
   if (!designCheck_) {
     designCheck_ = new TDesignCheckForm(form_.Data());
+    designCheck_->SetCriteria([this] { return form_.DesignCriteria(); });
     connect(designCheck_, &TDesignCheckForm::ProjectChanged, this, [this] {
       form_.SetModified(true);
       form_.UpdateCommands();

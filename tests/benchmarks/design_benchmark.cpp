@@ -24,6 +24,7 @@
 #include "DesignCheck.h"
 #include "ProgramData.h"
 #include "five_stage_job.h"
+#include "sand_sweep.h"
 
 extern char** environ;
 
@@ -32,8 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kBin = fs::path(RAMVEX_BINARY_DIR) / "bin";
-const fs::path kSand = fs::path(RAMVEX_SOURCE_DIR) / "examples" / "sand_generated.rv5d";
-constexpr int kLengths = 40;
+const fs::path kSand = ramvex::bench::kSandWall;
+constexpr int kLengths = ramvex::bench::kSweepLengths;
 
 int RunAndWait(const std::vector<std::string>& args, const fs::path& folder) {
   std::vector<char*> argv;
@@ -85,13 +86,11 @@ void BM_SingleRunsInTurn(benchmark::State& state) {
     auto tables = ramvex::CreateProjectTables();
     ramvex::TProgramData project(*tables);
     for (int k = 0; k < kLengths; ++k) {
-      project.NewProject();
-      project.ReadProject(kSand, ramvex::kVersion2015);
-      ramvex::SetWallIncrements(project, ramvex::IncrementsForLength(project, 20 + k));
+      const std::string text = ramvex::bench::SandWallCase(project, k);
       const fs::path dir = folder / ("case-" + std::to_string(k));
       fs::create_directories(dir);
       files.push_back(dir / "sand_generated.rv5d");
-      ramvex::SaveTextFile(files.back(), project.DataFileText());
+      ramvex::SaveTextFile(files.back(), text);
     }
   }
   const std::string runner = (kBin / "ramvex-run").string();

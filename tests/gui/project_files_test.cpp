@@ -3,6 +3,8 @@
 // Each case goes round: read (or type), save, reopen, compare.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -247,6 +249,37 @@ TEST_F(ProjectFiles, SavingWithAMissingStageFileTakesItFromTheDataFile) {
   EXPECT_EQ(reopened.IncrementCount, 20);
   reopened.SwitchStage(3);
   EXPECT_EQ(reopened.IncrementCount, 30);
+}
+
+// Visiting the stages without a change (as the design checks do to read each
+// stage's excavation) leaves every stage file as it was, the very file; a
+// change is written when the stage is left.
+TEST_F(ProjectFiles, AStageLeftUnchangedKeepsItsFileAndAChangedOneIsWritten) {
+  data.DataFileName = File("staged.rv5d").string();
+  data.ChangeStageCount(3);
+  for (int k = 1; k <= 3; ++k) {
+    data.SwitchStage(k);
+    data.IncrementCount = 10 * k;
+  }
+  data.SwitchStage(1);
+  auto inode = [this](int k) {
+    struct stat st {};
+    EXPECT_EQ(::stat(File("staged.st" + std::to_string(k)).c_str(), &st), 0);
+    return st.st_ino;
+  };
+  const ino_t before[] = {inode(1), inode(2), inode(3)};
+  const std::string text2 = ReadText(File("staged.st2"));
+  for (int k : {2, 3, 1, 3, 2, 1}) data.SwitchStage(k);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(inode(k), before[k - 1]) << "stage " << k;
+  EXPECT_EQ(ReadText(File("staged.st2")), text2);
+
+  data.SwitchStage(2);
+  data.IncrementCount = 24;
+  data.SwitchStage(3);
+  EXPECT_NE(inode(2), before[1]);
+  EXPECT_NE(ReadText(File("staged.st2")), text2);
+  data.SwitchStage(2);
+  EXPECT_EQ(data.IncrementCount, 24);
 }
 
 // ---------------------------------------------------------------- no infinity in a table

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "LimitEquilibrium.h"
 #include "ProgramData.h"
 #include "ResultsCsv.h"
 
@@ -263,27 +264,90 @@ void SetCaseGeometry(TCaseResult& c, const TProgramData& p) {
   c.Embedment = static_cast<double>((p.IncrementCount * p.IncrementLength - p.FreeHeight) / factor);
 }
 
+void SetCaseChecks(TCaseResult& c, const TVerdict& verdict) {
+  c.Checks.clear();
+  for (const TCheck& k : verdict.Checks) c.Checks.push_back({k.Name, k.State, k.Utilisation, k.Note});
+}
+
+namespace {
+
+bool Usable(const TCaseResult& c) { return c.Outcome == TOutcome::Closed && c.HasResults; }
+
+// The verdict's own check of the p-y run: its first check.
+constexpr char kClosureCheck[] = "p-y analysis closes";
+constexpr char kTopDeflectionCheck[] = "Top deflection";
+
+}  // namespace
+
+std::vector<std::string> CaseFailures(const TCaseResult& c, std::optional<double> maxDeflection) {
+  std::vector<std::string> failed;
+  bool closure = false;
+  for (const TCaseCheck& k : c.Checks) {
+    if (k.State != TCheckState::Fail) continue;
+    failed.push_back(k.Name);
+    closure = closure || k.Name == kClosureCheck;
+  }
+  // A run that did not close fails whatever its verdict says, and a case
+  // without a verdict is judged by its run alone.
+  if (!Usable(c) && !closure) failed.insert(failed.begin(), kClosureCheck);
+  if (maxDeflection && c.HasResults && std::fabs(c.TopDeflection) > *maxDeflection) {
+    failed.push_back(kTopDeflectionCheck);
+  }
+  return failed;
+}
+
 TSweepVerdict JudgeSweep(const std::vector<TCaseResult>& cases, double tolerance,
                          std::optional<double> maxDeflection) {
   TSweepVerdict v;
-  auto usable = [](const TCaseResult& c) { return c.Outcome == TOutcome::Closed && c.HasResults; };
   for (size_t i = 0; i < cases.size(); ++i) {
-    if (!usable(cases[i])) continue;
-    if (maxDeflection && std::fabs(cases[i].TopDeflection) > *maxDeflection) continue;
-    v.Shortest = static_cast<int>(i);
-    break;
+    v.AnyClosed = v.AnyClosed || Usable(cases[i]);
+    if (v.Shortest < 0 && CaseFailures(cases[i], maxDeflection).empty()) v.Shortest = static_cast<int>(i);
   }
-  if (cases.empty() || !usable(cases.back())) return v;
+  if (cases.empty() || !Usable(cases.back())) return v;
   const double reference = cases.back().TopDeflection;
   // Walking up from the longest wall: the critical length is the last one
   // reached before a wall that fails or differs by the tolerance or more.
   int critical = static_cast<int>(cases.size()) - 1;
   for (int i = critical - 1; i >= 0; --i) {
-    if (!usable(cases[i]) || RelativeChange(cases[i].TopDeflection, reference) >= tolerance) break;
+    if (!Usable(cases[i]) || RelativeChange(cases[i].TopDeflection, reference) >= tolerance) break;
     critical = i;
   }
   v.Critical = critical;
   return v;
+}
+
+TSweepRange DefaultSweep(const TProgramData& p, double excavation) {
+  TSweepRange r;
+  const double length = WallLength(p);
+  const double h = static_cast<double>(p.IncrementLength / WallLengthFactor(p.UnitSystem));
+  if (!(length > 0) || !(h > 0)) return r;
+  auto whole = [h](double x) { return std::max(1.0, std::round(x / h)) * h; };
+  r.Step = whole(length * 0.1);
+  // The first wall reaches one step below the excavation: a wall that ends
+  // above it holds nothing, and one that ends at it has no soil in front.
+  const double below = std::max(excavation, 0.0) + r.Step;
+  r.From = std::ceil(below / h - 1e-9) * h;
+  r.To = std::max(whole(length * 1.6), r.From + 10 * r.Step);
+  // The engine takes at most kMaxIncrements increments.
+  r.To = std::min(r.To, kMaxIncrements * h);
+  r.From = std::min(r.From, r.To);
+  return r;
+}
+
+double DeepestExcavation(TProgramData& p) {
+  const double shown = static_cast<double>(WallLengthFactor(p.UnitSystem));
+  double deepest = static_cast<double>(p.FreeHeight);
+  if (p.StageCount > 1) {
+    const bool modified = p.Modified;
+    try {
+      for (const TPYProblem& problem : PYProblemsOf(p)) deepest = std::max(deepest, problem.Excavation);
+    } catch (const std::exception&) {
+      // The stage in the tables stands for the job when the others cannot
+      // be read.
+    }
+    p.Modified = modified;
+  }
+  return deepest / shown;
 }
 
 double RelativeChange(double coarse, double fine) {
@@ -333,6 +397,22 @@ TMeshVerdict JudgeMesh(const TCaseResult& coarse, const TCaseResult& fine, const
 
 namespace {
 
+// "pass", or what fails with its utilisation: "FAIL: Embedment, limit
+// equilibrium 1.23; Deflection 1.4".
+std::string ChecksText(const TCaseResult& c, std::optional<double> maxDeflection) {
+  const std::vector<std::string> failed = CaseFailures(c, maxDeflection);
+  if (failed.empty()) return c.Checks.empty() ? "closed" : "pass";
+  std::string s = "FAIL: ";
+  for (size_t k = 0; k < failed.size(); ++k) {
+    if (k > 0) s += "; ";
+    s += failed[k];
+    for (const TCaseCheck& check : c.Checks) {
+      if (check.Name == failed[k] && check.Utilisation > 0) s += " " + NumberText(check.Utilisation, 3);
+    }
+  }
+  return s;
+}
+
 std::string TiebackText(const std::vector<TCaseTieback>& ties) {
   std::string s;
   for (const TCaseTieback& t : ties) {
@@ -344,13 +424,13 @@ std::string TiebackText(const std::vector<TCaseTieback>& ties) {
 
 }  // namespace
 
-TTextTable SweepTable(const std::vector<TCaseResult>& cases, int units) {
+TTextTable SweepTable(const std::vector<TCaseResult>& cases, int units, std::optional<double> maxDeflection) {
   const TSummaryUnits u = SummaryUnits(units);
   const std::string len = WallLengthUnit(units);
   TTextTable t;
   t.Heading = {"Length", "Embedment", "Top defl.", "Max moment", "at depth", "Max shear", "at depth",
-               "Tieback forces", "Outcome"};
-  t.Units = {len, len, u.Deflection, u.Moment, u.Depth, u.Shear, u.Depth, u.TiebackForce, ""};
+               "Tieback forces", "Checks", "Outcome"};
+  t.Units = {len, len, u.Deflection, u.Moment, u.Depth, u.Shear, u.Depth, u.TiebackForce, "", ""};
   for (const TCaseResult& c : cases) {
     std::vector<std::string> row = {NumberText(c.Length, 6), NumberText(c.Embedment, 6)};
     if (c.HasResults) {
@@ -359,6 +439,7 @@ TTextTable SweepTable(const std::vector<TCaseResult>& cases, int units) {
     } else {
       row.insert(row.end(), 6, "-");
     }
+    row.push_back(ChecksText(c, maxDeflection));
     std::string outcome = c.Ran ? OutcomeText(c.Outcome) : "not run";
     if (c.Outcome != TOutcome::Closed && !c.Message.empty()) {
       std::string m = c.Message;
@@ -388,15 +469,16 @@ std::string SweepVerdictText(const std::vector<TCaseResult>& cases, const TSweep
                              double tolerance, std::optional<double> maxDeflection) {
   const std::string len = WallLengthUnit(units);
   const std::string defl = SummaryUnits(units).Deflection;
+  const std::string within =
+      maxDeflection ? " and a top deflection within " + NumberText(*maxDeflection) + " " + defl : std::string();
   std::string s;
   if (v.Shortest >= 0) {
-    s += "Shortest length that closes" +
-         (maxDeflection ? " within a top deflection of " + NumberText(*maxDeflection) + " " + defl : std::string()) +
-         ": " + NumberText(cases[v.Shortest].Length, 6) + " " + len + "\n";
+    s += "Recommended length, the shortest that passes every check" + within + ": " +
+         NumberText(cases[v.Shortest].Length, 6) + " " + len + "\n";
+  } else if (!v.AnyClosed) {
+    s += "No length closes\n";
   } else {
-    s += "No length closes" +
-         (maxDeflection ? " within a top deflection of " + NumberText(*maxDeflection) + " " + defl : std::string()) +
-         "\n";
+    s += "No length passes every check" + within + "\n";
   }
   if (v.Critical >= 0) {
     s += "Critical length (top deflection within " + NumberText(100 * tolerance, 3) + " % of the longest wall's): " +
@@ -413,7 +495,8 @@ namespace {
 
 const char kCsvHeading[] =
     "Length,Increments,Increment length,Embedment,Ran,Outcome,Top deflection,Max moment,Moment depth,Max shear,"
-    "Shear depth,Tiebacks,Message";
+    "Shear depth,Tiebacks,Message,Checks";
+constexpr size_t kCsvFields = 14;
 
 std::vector<std::string> SplitCsv(const std::string& line) {
   std::vector<std::string> fields(1);
@@ -462,6 +545,33 @@ std::string Escape(const std::string& s) {
   return out;
 }
 
+// A check's fields joined by '|', checks by ';', each field escaped.
+std::string EscapeField(const std::string& s) {
+  std::string out;
+  for (char ch : Escape(s)) {
+    if (ch == '|' || ch == ';') out += '\\';
+    out += ch;
+  }
+  return out;
+}
+
+// Splits at `separator` where it is not escaped; the parts keep their
+// escapes.
+std::vector<std::string> SplitEscaped(const std::string& s, char separator) {
+  std::vector<std::string> parts(1);
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      parts.back() += s[i];
+      parts.back() += s[++i];
+    } else if (s[i] == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += s[i];
+    }
+  }
+  return parts;
+}
+
 std::string Unescape(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -488,6 +598,12 @@ void WriteCasesCsv(std::ostream& out, const std::vector<TCaseResult>& cases, int
       if (!ties.empty()) ties += ';';
       ties += t.Name + '|' + CsvNumber(t.Depth) + '|' + CsvNumber(t.Force);
     }
+    std::string checks;
+    for (const TCaseCheck& k : c.Checks) {
+      if (!checks.empty()) checks += ';';
+      checks += EscapeField(k.Name) + '|' + std::to_string(static_cast<int>(k.State)) + '|' +
+                CsvNumber(k.Utilisation) + '|' + EscapeField(k.Note);
+    }
     const double nan = NAN;
     out << CsvNumber(c.Length) << ',' << c.Increments << ',' << CsvNumber(c.IncrementLength) << ','
         << CsvNumber(c.Embedment) << ',' << (c.Ran ? 1 : 0) << ',' << static_cast<int>(c.Outcome) << ','
@@ -495,7 +611,7 @@ void WriteCasesCsv(std::ostream& out, const std::vector<TCaseResult>& cases, int
         << CsvNumber(c.Moment.Valid ? c.Moment.Value : nan) << ',' << CsvNumber(c.Moment.Valid ? c.Moment.Depth : nan)
         << ',' << CsvNumber(c.Shear.Valid ? c.Shear.Value : nan) << ','
         << CsvNumber(c.Shear.Valid ? c.Shear.Depth : nan) << ',' << CsvField(ties) << ','
-        << CsvField(Escape(c.Message)) << "\r\n";
+        << CsvField(Escape(c.Message)) << ',' << CsvField(checks) << "\r\n";
   }
 }
 
@@ -512,8 +628,10 @@ std::vector<TCaseResult> ReadCasesCsv(std::istream& in, int& units) {
   for (int n = 3; std::getline(in, line); ++n) {
     if (line.empty() || line == "\r") continue;
     f = SplitCsv(line);
-    if (f.size() != 13) throw EDesignError("line " + std::to_string(n) + " of the study's results has " +
-                                           std::to_string(f.size()) + " fields instead of 13");
+    if (f.size() != kCsvFields) {
+      throw EDesignError("line " + std::to_string(n) + " of the study's results has " + std::to_string(f.size()) +
+                         " fields instead of " + std::to_string(kCsvFields));
+    }
     TCaseResult c;
     c.Length = ParseNumber(f[0], n);
     c.Increments = static_cast<int>(ParseNumber(f[1], n));
@@ -542,6 +660,16 @@ std::vector<TCaseResult> ReadCasesCsv(std::istream& in, int& units) {
       c.Tiebacks.push_back({name, ParseNumber(depth, n), ParseNumber(force, n)});
     }
     c.Message = Unescape(f[12]);
+    if (!f[13].empty()) {
+      for (const std::string& item : SplitEscaped(f[13], ';')) {
+        const std::vector<std::string> parts = SplitEscaped(item, '|');
+        if (parts.size() != 4) throw EDesignError("line " + std::to_string(n) + " holds a check that does not read");
+        const int state = static_cast<int>(ParseNumber(parts[1], n));
+        if (state < 0 || state > 2) throw EDesignError("line " + std::to_string(n) + " names no check state");
+        c.Checks.push_back(
+            {Unescape(parts[0]), static_cast<TCheckState>(state), ParseNumber(parts[2], n), Unescape(parts[3])});
+      }
+    }
     cases.push_back(std::move(c));
   }
   return cases;

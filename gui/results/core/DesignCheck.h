@@ -19,6 +19,7 @@
 #include "ProjectRecords.h"
 #include "ReportOutcome.h"
 #include "ResultsSummary.h"
+#include "Verdict.h"
 
 namespace ramvex {
 
@@ -70,6 +71,15 @@ TMeshPlan PlanMesh(const TProgramData& project);
 // node reference exactly by the ratio of the increment counts (2 or 1/2).
 void SetMesh(TProgramData& project, int increments, long double incrementLength);
 
+// One check of the verdict on a case, as the sweep judges and shows it.
+struct TCaseCheck {
+  std::string Name;
+  TCheckState State = TCheckState::NotChecked;
+  double Utilisation = 0;
+  std::string Note;
+  bool operator==(const TCaseCheck&) const = default;
+};
+
 struct TCaseTieback {
   std::string Name;  // "T1", or "Long-Term T1" when the job has more problems
   double Depth = 0;
@@ -91,24 +101,38 @@ struct TCaseResult {
   double TopDeflection = 0;
   TExtreme Moment, Shear;
   std::vector<TCaseTieback> Tiebacks;
+  // The verdict's checks at this length (VerdictOf with the project's
+  // design criteria); empty when no verdict was made.
+  std::vector<TCaseCheck> Checks;
 };
 
 // The case from the summary of its run.
 TCaseResult CaseFromSummary(const TResultsSummary& summary);
 // The length columns of a case of the project as it now stands.
 void SetCaseGeometry(TCaseResult& c, const TProgramData& project);
+// The checks of a verdict on the case.
+void SetCaseChecks(TCaseResult& c, const TVerdict& verdict);
+
+// The names of the checks a case fails, in the verdict's order: the run
+// that did not close or has no results ("p-y analysis closes" when the
+// verdict does not say it already), every check of the verdict that
+// failed, and "Top deflection" beyond maxDeflection.  Empty when the case
+// passes.
+std::vector<std::string> CaseFailures(const TCaseResult& c, std::optional<double> maxDeflection);
 
 struct TSweepVerdict {
-  // Index of the shortest length that closed within the maximum deflection;
-  // -1 when none did.
+  // Index of the recommended length: the shortest that passes every check
+  // of the verdict (CaseFailures empty); -1 when none does.
   int Shortest = -1;
+  // Some length closed with results.
+  bool AnyClosed = false;
   // Index of the critical length: from it on, every longer wall's top
   // deflection is within the tolerance of the longest wall's; -1 when the
   // longest wall did not close.
   int Critical = -1;
 };
 // Cases in ascending length; tolerance is relative (0.05 for 5 %);
-// maxDeflection in the summary's deflection unit.
+// maxDeflection (of the top) in the summary's deflection unit.
 TSweepVerdict JudgeSweep(const std::vector<TCaseResult>& cases, double tolerance,
                          std::optional<double> maxDeflection);
 
@@ -130,8 +154,24 @@ struct TMeshVerdict {
 constexpr double kMeshLimit = 0.02;
 TMeshVerdict JudgeMesh(const TCaseResult& coarse, const TCaseResult& fine, const TSummaryUnits& units);
 
+// The sweep a window offers first for a project: from one step below the
+// deepest excavation of the job (never above it), rounded up to whole
+// increments, to well beyond the wall's length, by about a tenth of it
+// rounded to increments.  Lengths in shown units; all 0 for a project
+// without increments.
+struct TSweepRange {
+  double From = 0, To = 0, Step = 0;
+};
+// excavation: the deepest excavation of the job in shown length units.
+TSweepRange DefaultSweep(const TProgramData& project, double excavation);
+// The deepest excavation of the job in shown length units; visits the
+// stages of a staged project and leaves it as it was.
+double DeepestExcavation(TProgramData& project);
+
 // The study's table as the tool prints it and the window shows it.
-TTextTable SweepTable(const std::vector<TCaseResult>& cases, int units);
+// The sweep's "Checks" column names what fails at each length.
+TTextTable SweepTable(const std::vector<TCaseResult>& cases, int units,
+                      std::optional<double> maxDeflection = std::nullopt);
 TTextTable MeshTable(const TMeshVerdict& verdict, const TSummaryUnits& units);
 std::string SweepVerdictText(const std::vector<TCaseResult>& cases, const TSweepVerdict& verdict, int units,
                              double tolerance, std::optional<double> maxDeflection);

@@ -26,35 +26,55 @@ bool SameDepths(const std::vector<TNodeResult>& a, const std::vector<TNodeResult
 }  // namespace
 
 TEnvelope EnvelopeOf(const TResultsSummary& summary) {
+  std::vector<TEnvelopeProblem> problems;
+  for (const TProblemSummary& p : summary.Problems) {
+    problems.push_back({p.Name, p.HasResults ? &p.Nodes : nullptr});
+  }
+  return EnvelopeOf(problems);
+}
+
+TEnvelope EnvelopeOf(const std::vector<TEnvelopeProblem>& problems) {
   TEnvelope e;
   const std::vector<TNodeResult>* first = nullptr;
-  for (const TProblemSummary& p : summary.Problems) {
-    if (!p.HasResults || p.Nodes.empty()) {
+  for (const TEnvelopeProblem& p : problems) {
+    if (p.Nodes == nullptr || p.Nodes->empty()) {
       e.LeftOut.push_back(p.Name);
       continue;
     }
+    const int at = static_cast<int>(e.Problems.size());
     if (first == nullptr) {
-      first = &p.Nodes;
-      for (const TNodeResult& n : p.Nodes) {
-        e.Nodes.push_back({n.Depth, n.Deflection, n.Deflection, n.Moment, n.Moment, n.Shear, n.Shear});
+      first = p.Nodes;
+      for (const TNodeResult& n : *p.Nodes) {
+        TEnvelopeNode m;
+        m.Depth = n.Depth;
+        m.MinDeflection = m.MaxDeflection = n.Deflection;
+        m.MinMoment = m.MaxMoment = n.Moment;
+        m.MinShear = m.MaxShear = n.Shear;
+        e.Nodes.push_back(m);
       }
-    } else if (!SameDepths(*first, p.Nodes)) {
+    } else if (!SameDepths(*first, *p.Nodes)) {
       e.LeftOut.push_back(p.Name);
       continue;
     } else {
-      for (size_t k = 0; k < p.Nodes.size(); ++k) {
+      auto less = [at](double& m, int& of, double v) {
+        if (v < m) m = v, of = at;
+      };
+      auto more = [at](double& m, int& of, double v) {
+        if (v > m) m = v, of = at;
+      };
+      for (size_t k = 0; k < p.Nodes->size(); ++k) {
         TEnvelopeNode& m = e.Nodes[k];
-        const TNodeResult& n = p.Nodes[k];
-        m.MinDeflection = std::min(m.MinDeflection, n.Deflection);
-        m.MaxDeflection = std::max(m.MaxDeflection, n.Deflection);
-        m.MinMoment = std::min(m.MinMoment, n.Moment);
-        m.MaxMoment = std::max(m.MaxMoment, n.Moment);
-        m.MinShear = std::min(m.MinShear, n.Shear);
-        m.MaxShear = std::max(m.MaxShear, n.Shear);
+        const TNodeResult& n = (*p.Nodes)[k];
+        less(m.MinDeflection, m.MinDeflectionOf, n.Deflection);
+        more(m.MaxDeflection, m.MaxDeflectionOf, n.Deflection);
+        less(m.MinMoment, m.MinMomentOf, n.Moment);
+        more(m.MaxMoment, m.MaxMomentOf, n.Moment);
+        less(m.MinShear, m.MinShearOf, n.Shear);
+        more(m.MaxShear, m.MaxShearOf, n.Shear);
       }
     }
     e.Problems.push_back(p.Name);
-    for (const TNodeResult& n : p.Nodes) {
+    for (const TNodeResult& n : *p.Nodes) {
       Govern(e.Deflection, n.Deflection, n.Depth, p.Name);
       Govern(e.Moment, n.Moment, n.Depth, p.Name);
       Govern(e.Shear, n.Shear, n.Depth, p.Name);
@@ -62,6 +82,34 @@ TEnvelope EnvelopeOf(const TResultsSummary& summary) {
   }
   return e;
 }
+
+namespace {
+
+// The fields of a node that hold the largest or least value of a quantity
+// and its problem.
+struct TEnvelopeFields {
+  double TEnvelopeNode::*Value;
+  int TEnvelopeNode::*Of;
+};
+
+TEnvelopeFields FieldsOf(TEnvelopeQuantity q, bool largest) {
+  using N = TEnvelopeNode;
+  switch (q) {
+    case TEnvelopeQuantity::Moment:
+      return largest ? TEnvelopeFields{&N::MaxMoment, &N::MaxMomentOf} : TEnvelopeFields{&N::MinMoment, &N::MinMomentOf};
+    case TEnvelopeQuantity::Shear:
+      return largest ? TEnvelopeFields{&N::MaxShear, &N::MaxShearOf} : TEnvelopeFields{&N::MinShear, &N::MinShearOf};
+    case TEnvelopeQuantity::Deflection: break;
+  }
+  return largest ? TEnvelopeFields{&N::MaxDeflection, &N::MaxDeflectionOf}
+                 : TEnvelopeFields{&N::MinDeflection, &N::MinDeflectionOf};
+}
+
+}  // namespace
+
+double EnvelopeValue(const TEnvelopeNode& n, TEnvelopeQuantity q, bool largest) { return n.*FieldsOf(q, largest).Value; }
+
+int EnvelopeProblem(const TEnvelopeNode& n, TEnvelopeQuantity q, bool largest) { return n.*FieldsOf(q, largest).Of; }
 
 TTextTable EnvelopeTable(const TEnvelope& e, const TSummaryUnits& u) {
   TTextTable t;

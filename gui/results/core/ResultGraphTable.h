@@ -14,7 +14,7 @@ namespace ramvex {
 
 // The result graphs, in the order of the Graphics menu; the rows of
 // kGraphRows stand in the same order.
-enum class TGraph { pltPY, pltDef, pltMom, pltShear, pltSoil, pltDMS, pltLD, PltCombine, Count };
+enum class TGraph { pltPY, pltDef, pltMom, pltShear, pltSoil, pltDMS, pltLD, PltCombine, pltEnv, Count };
 constexpr int kGraphCount = static_cast<int>(TGraph::Count);
 
 // What a graph draws of the plot data file.
@@ -27,6 +27,9 @@ enum class TGraphQuantity {
   EarthPressure,          // total lateral pressure per block
   DeflectionMomentShear,  // three panels and the soil strip
   EarthPressureParts,     // total, soils and surcharge parts of the first block
+  // Largest and least deflection, moment and shear at every node over the
+  // blocks, three panels; a job of several problems only.
+  Envelope,
 };
 
 struct TGraphRow {
@@ -55,6 +58,8 @@ struct TGraphRow {
   // Place among the graphs of a problem in the calculation report (1
   // first); 0: not drawn there.
   int ReportPosition = 0;
+  // Drawn once for the whole job in the calculation report's summary.
+  bool InJobSummary = false;
 };
 
 inline constexpr std::array<TGraphRow, kGraphCount> kGraphRows = {{
@@ -87,6 +92,11 @@ inline constexpr std::array<TGraphRow, kGraphCount> kGraphRows = {{
      .Quantity = TGraphQuantity::EarthPressureParts, .Caption = "Earth Pressure Combined", .CurveName = "Curve #",
      .XCaption = "Distributed Load", .XUnits = "F/L", .YCaption = "Depth", .YUnits = "L2", .NeedsCurve = false,
      .ExportPosition = 7},
+    // Beyond the original graphs.  Its values go to the workbook's
+    // "Envelope" sheet rather than to a data sheet of its own.
+    {.Graph = TGraph::pltEnv, .Command = "CompEnvelope", .MenuText = "En&velope of All Problems",
+     .Quantity = TGraphQuantity::Envelope, .Caption = "Envelope of Deflection, Moment, Shear", .CurveName = "Curve #",
+     .XCaption = "Deflection", .XUnits = "L", .YCaption = "Depth", .InJobSummary = true},
 }};
 
 constexpr const TGraphRow& GraphRow(TGraph graph) { return kGraphRows[static_cast<size_t>(graph)]; }

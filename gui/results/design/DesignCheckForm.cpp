@@ -23,6 +23,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "DesignCriteria.h"
 #include "PlotDraw.h"
 #include "PlotView.h"
 #include "ProgramData.h"
@@ -30,13 +31,6 @@
 namespace ramvex {
 
 namespace {
-
-// The length to recommend: long enough to be past the critical length and
-// to meet the deflection limit.
-int RecommendedIndex(const TSweepVerdict& v) {
-  if (v.Critical < 0 || v.Shortest < 0) return -1;
-  return std::max(v.Critical, v.Shortest);
-}
 
 void FillGraph(TGraphPlot& g, const char* caption, const std::string& yCaption, const std::string& yUnits,
                const std::string& lengthUnit, const std::vector<TCaseResult>& cases, int recommended,
@@ -129,13 +123,12 @@ TDesignCheckForm::TDesignCheckForm(TProgramData& project, QWidget* parent)
     box->setValue(value);
     return box;
   };
-  const double length = WallLength(project);
-  const double h = static_cast<double>(project.IncrementLength / WallLengthFactor(project.UnitSystem));
+  const TSweepRange range = DefaultSweep(project, DeepestExcavation(project));
   study_ = new QComboBox(this);
   study_->addItems({tr("Embedment sweep"), tr("Mesh check (h and h/2)")});
-  from_ = lengthBox(length > 0 ? std::max(h, std::round(length * 0.6 / h) * h) : 0);
-  to_ = lengthBox(length > 0 ? std::round(length * 1.6 / h) * h : 0);
-  step_ = lengthBox(h > 0 ? std::max(h, std::round(length * 0.1 / h) * h) : 0);
+  from_ = lengthBox(range.From);
+  to_ = lengthBox(range.To);
+  step_ = lengthBox(range.Step);
   maxDeflection_ = new QDoubleSpinBox(this);
   maxDeflection_->setRange(0, 1e6);
   maxDeflection_->setDecimals(4);
@@ -284,6 +277,9 @@ void TDesignCheckForm::RunClick() {
   try {
     const bool modified = project_.Modified;
     SaveTextFile(data.toStdString(), project_.DataFileText());
+    // The lengths are held to the project's own design criteria, which
+    // the tool reads from beside the data file.
+    SaveTextFile(DesignCriteriaPath(data.toStdString()), DesignCriteriaText(criteria_()));
     project_.Modified = modified;
   } catch (const std::exception& e) {
     status_->setText(tr("The project cannot be saved for the study: %1").arg(e.what()));
@@ -382,17 +378,11 @@ void TDesignCheckForm::Finished(int exitCode, QProcess::ExitStatus status) {
       const std::optional<double> limit =
           maxDeflection_->value() > 0 ? std::optional<double>(maxDeflection_->value()) : std::nullopt;
       const TSweepVerdict v = JudgeSweep(cases_, tolerance, limit);
-      recommended_ = RecommendedIndex(v);
-      ShowTable(SweepTable(cases_, units_));
+      recommended_ = v.Shortest;
+      ShowTable(SweepTable(cases_, units_, limit));
       graph_->SetCases(cases_, units_, recommended_);
-      QString text = Text(SweepVerdictText(cases_, v, units_, tolerance, limit)).trimmed();
-      if (recommended_ >= 0) {
-        text += "\n" + tr("Recommended length: %1 %2")
-                           .arg(Text(NumberText(cases_[static_cast<size_t>(recommended_)].Length, 6)),
-                                WallLengthUnit(units_));
-        table_->selectRow(recommended_);
-      }
-      verdict_->setText(text);
+      verdict_->setText(Text(SweepVerdictText(cases_, v, units_, tolerance, limit)).trimmed());
+      if (recommended_ >= 0) table_->selectRow(recommended_);
     } else if (cases_.size() == 2) {
       mesh_ = JudgeMesh(cases_[0], cases_[1], labels);
       if (mesh_->Judged) ShowTable(MeshTable(*mesh_, labels));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DesignCheck.h"
+#include "DesignCriteria.h"
 #include "PltData.h"
 
 class QComboBox;
@@ -65,6 +66,9 @@ class TDesignCheckForm : public QWidget {
   // The Yes/No question before the project is changed; a message box by
   // default.
   void SetAsk(std::function<bool(const QString&)> ask) { ask_ = std::move(ask); }
+  // The design criteria every length of a sweep is held to; the defaults
+  // unless given (the main window gives its project's).
+  void SetCriteria(std::function<TDesignCriteria()> criteria) { criteria_ = std::move(criteria); }
 
   // The study's settings, in the project's shown units.
   void SetStudy(TStudy study);
@@ -106,6 +110,7 @@ class TDesignCheckForm : public QWidget {
   TProgramData& project_;
   QString toolPath_;
   std::function<bool(const QString&)> ask_;
+  std::function<TDesignCriteria()> criteria_ = [] { return TDesignCriteria{}; };
 
   QComboBox* study_;
   QDoubleSpinBox *from_, *to_, *step_, *maxDeflection_, *tolerance_;

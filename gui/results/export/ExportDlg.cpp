@@ -132,7 +132,9 @@ TExportOutcome TExportDlg::Generate() {
   generating_ = true;
   openFailure_.clear();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TExportOutcome out = ExportGraphs(picked, WorkbookFolder, Open ? Open : desktop);
+  // A job of several problems: its envelope goes with the graphs.
+  const TEnvelopeSheet envelope{&graphs_.Envelope, SummaryUnits(graphs_.Values.Units)};
+  TExportOutcome out = ExportGraphs(picked, WorkbookFolder, Open ? Open : desktop, envelope);
   QApplication::restoreOverrideCursor();
   generating_ = false;
   if (!openFailure_.isEmpty()) out.Message += "\n\n" + openFailure_.toStdString();

@@ -20,6 +20,40 @@ const char kStatusChart[] = "In Progress, Chart";
 const char kStatusComplete[] = "Complete";
 const char kLegendSheet[] = "Legend";
 const char kLegendLinkText[] = "Go to Legend Page";
+const char kEnvelopeSheet[] = "Envelope";
+
+namespace {
+
+constexpr TEnvelopeQuantity kEnvelopeQuantities[] = {TEnvelopeQuantity::Deflection, TEnvelopeQuantity::Moment,
+                                                     TEnvelopeQuantity::Shear};
+
+}  // namespace
+
+std::vector<std::string> EnvelopeNodeHeads(const TSummaryUnits& u) {
+  std::vector<std::string> heads = {"Depth (" + u.Depth + ")"};
+  const std::pair<const char*, const std::string*> quantities[] = {
+      {"deflection", &u.Deflection}, {"moment", &u.Moment}, {"shear", &u.Shear}};
+  for (const auto& [name, unit] : quantities) {
+    for (const char* side : {"Largest ", "Least "}) {
+      heads.push_back(side + std::string(name) + " (" + *unit + ")");
+      heads.push_back("Problem");
+    }
+  }
+  return heads;
+}
+
+std::vector<TEnvelopeCell> EnvelopeNodeRow(const TEnvelope& e, size_t node) {
+  const TEnvelopeNode& n = e.Nodes[node];
+  std::vector<TEnvelopeCell> row = {{true, n.Depth, {}}};
+  for (TEnvelopeQuantity q : kEnvelopeQuantities) {
+    for (bool largest : {true, false}) {
+      row.push_back({true, EnvelopeValue(n, q, largest), {}});
+      const int of = EnvelopeProblem(n, q, largest);
+      row.push_back({false, 0, of >= 0 && of < static_cast<int>(e.Problems.size()) ? e.Problems[static_cast<size_t>(of)] : ""});
+    }
+  }
+  return row;
+}
 
 std::array<TExportEntry, kExportEntryCount> ExportEntries(TResultGraphs& g) {
   std::array<TExportEntry, kExportEntryCount> entries{};

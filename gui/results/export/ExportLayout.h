@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Envelope.h"
 #include "PltData.h"
 #include "ResultGraphTable.h"
 
@@ -114,6 +115,31 @@ extern const char kStatusChart[];
 extern const char kStatusComplete[];
 extern const char kLegendSheet[];
 extern const char kLegendLinkText[];
+
+// The "Envelope" sheet of a job of several problems: its caption and the
+// problems it is taken over in row 1 and 2, the governing value of each
+// quantity from row kEnvelopeGoverningRow (heads) on, and one row per node
+// from kEnvelopeFirstNodeRow on under the heads of kEnvelopeNodeHeadRow:
+// depth, then per quantity the largest and the least value, each followed
+// by the problem that gives it.
+extern const char kEnvelopeSheet[];
+constexpr int kEnvelopeGoverningRow = 4;
+constexpr int kEnvelopeNodeHeadRow = 9;
+constexpr int kEnvelopeFirstNodeRow = 10;
+struct TEnvelopeSheet {
+  const TEnvelope* Envelope = nullptr;
+  TSummaryUnits Units;
+};
+// The heads of the node rows, units included.
+std::vector<std::string> EnvelopeNodeHeads(const TSummaryUnits& units);
+// One node row as texts and numbers: the numbers at the even columns from
+// 0 (depth, then each value), the problem names at the odd ones.
+struct TEnvelopeCell {
+  bool IsNumber = true;
+  double Number = 0;
+  std::string Text;
+};
+std::vector<TEnvelopeCell> EnvelopeNodeRow(const TEnvelope& envelope, size_t node);
 
 // A value as the workbook holds it: rounded to 15 significant digits, the
 // most a spreadsheet keeps, so the cell shows what the graph shows.

@@ -119,6 +119,48 @@ class TWorkbookWriter {
     }
   }
 
+  // The envelope's sheet, reached from the index row after the graphs.
+  void WriteEnvelope(const TEnvelopeSheet& sheet) {
+    const TEnvelope& e = *sheet.Envelope;
+    const int index = static_cast<int>(result_.Layouts.size()) + 3;
+    const std::string caption = "Envelope of all problems";
+    WriteText(legend_, index, 3, caption);
+    WriteLink(legend_, index, 4, std::string(kEnvelopeSheet) + "!A1", kEnvelopeSheet);
+    lxw_worksheet* ws = Check(workbook_add_worksheet(wb_, kEnvelopeSheet), "sheet " + std::string(kEnvelopeSheet));
+    WriteText(ws, 1, 1, caption + ": largest and least value at every node, and the problem that gives it");
+    std::string names;
+    for (const std::string& p : e.Problems) names += (names.empty() ? "" : ", ") + p;
+    WriteText(ws, 2, 1, "Problems: " + names);
+    WriteLink(ws, 1, 14, std::string(kLegendSheet) + "!A1", kLegendLinkText);
+    const TTextTable governing = EnvelopeTable(e, sheet.Units);
+    for (size_t c = 0; c < governing.Heading.size(); ++c) {
+      const std::string unit = governing.Units[c].empty() ? "" : " (" + governing.Units[c] + ")";
+      WriteText(ws, kEnvelopeGoverningRow, static_cast<int>(c) + 1, governing.Heading[c] + unit);
+    }
+    for (size_t r = 0; r < governing.Rows.size(); ++r) {
+      for (size_t c = 0; c < governing.Rows[r].size(); ++c) {
+        WriteText(ws, kEnvelopeGoverningRow + 1 + static_cast<int>(r), static_cast<int>(c) + 1, governing.Rows[r][c]);
+      }
+    }
+    const std::vector<std::string> heads = EnvelopeNodeHeads(sheet.Units);
+    for (size_t c = 0; c < heads.size(); ++c) {
+      WriteText(ws, kEnvelopeNodeHeadRow, static_cast<int>(c) + 1, heads[c]);
+      const lxw_col_t col = Col(static_cast<int>(c) + 1);
+      Check(worksheet_set_column(ws, col, col, FittedColumnWidth({heads[c]}), nullptr));
+    }
+    for (size_t k = 0; k < e.Nodes.size(); ++k) {
+      const std::vector<TEnvelopeCell> row = EnvelopeNodeRow(e, k);
+      for (size_t c = 0; c < row.size(); ++c) {
+        const int at = kEnvelopeFirstNodeRow + static_cast<int>(k);
+        if (row[c].IsNumber) {
+          WriteValue(ws, at, static_cast<int>(c) + 1, row[c].Number);
+        } else {
+          WriteText(ws, at, static_cast<int>(c) + 1, row[c].Text);
+        }
+      }
+    }
+  }
+
   void WriteGraph(const TGraphPlot& graph, const TSheetLayout& l, std::string& status) {
     const int row = l.Number + 2;
     SetStatus(row, status, kStatusData);
@@ -196,7 +238,8 @@ std::string PathText(const std::filesystem::path& p) { return QDir::toNativeSepa
 
 }  // namespace
 
-TWorkbookResult WriteWorkbook(const std::filesystem::path& file, const std::vector<const TGraphPlot*>& graphs) {
+TWorkbookResult WriteWorkbook(const std::filesystem::path& file, const std::vector<const TGraphPlot*>& graphs,
+                              const TEnvelopeSheet& envelope) {
   TWorkbookResult result;
   for (size_t k = 0; k < graphs.size(); ++k) result.Layouts.push_back(LayoutGraph(*graphs[k], static_cast<int>(k) + 1));
   result.Status.assign(graphs.size(), std::string());
@@ -217,6 +260,7 @@ TWorkbookResult WriteWorkbook(const std::filesystem::path& file, const std::vect
       writer.WriteGraph(*graphs[k], result.Layouts[k], result.Status[k]);
     }
     result.FailedGraph = 0;
+    if (envelope.Envelope && envelope.Envelope->Problems.size() > 1) writer.WriteEnvelope(envelope);
   } catch (const TWriteError& e) {
     // What was written so far is still saved, as far as it goes.
     result.Error = e.Text;
@@ -231,7 +275,7 @@ TWorkbookResult WriteWorkbook(const std::filesystem::path& file, const std::vect
 }
 
 TExportOutcome ExportGraphs(const std::vector<const TGraphPlot*>& graphs, const std::filesystem::path& folder,
-                            const TWorkbookOpener& open) {
+                            const TWorkbookOpener& open, const TEnvelopeSheet& envelope) {
   TExportOutcome out;
   const QString dir = folder.empty() ? QDir::tempPath() : QString::fromStdString(folder.string());
   // A name of its own for every export: an earlier workbook may still be
@@ -247,7 +291,7 @@ TExportOutcome ExportGraphs(const std::vector<const TGraphPlot*>& graphs, const 
   out.File = std::filesystem::path(reserve.fileName().toStdString());
   reserve.close();
 
-  out.Workbook = WriteWorkbook(out.File, graphs);
+  out.Workbook = WriteWorkbook(out.File, graphs, envelope);
   const TWorkbookResult& wb = out.Workbook;
   const std::string where = "\"" + PathText(out.File) + "\"";
   if (!wb.Written) {
@@ -262,6 +306,9 @@ TExportOutcome ExportGraphs(const std::vector<const TGraphPlot*>& graphs, const 
   std::string& m = out.Message;
   if (wb.Error.empty()) {
     m = kExportCompleted;
+  } else if (wb.FailedGraph == 0) {
+    m = "Export to Excel stopped at the " + std::string(kEnvelopeSheet) + " sheet: " + wb.Error +
+        "\nThe workbook holds every plot before it.";
   } else {
     const TSheetLayout& failed = wb.Layouts[static_cast<size_t>(wb.FailedGraph - 1)];
     m = "Export to Excel stopped at \"" + failed.Caption + "\" (" + failed.DataSheet + "): " + wb.Error +

@@ -31,7 +31,10 @@ struct TWorkbookResult {
 
 // Writes the workbook for these graphs, in this order, to `file`.
 // Numbers go into the cells as numbers, whatever the user's locale.
-TWorkbookResult WriteWorkbook(const std::filesystem::path& file, const std::vector<const TGraphPlot*>& graphs);
+// With an envelope of several problems the workbook ends with its
+// "Envelope" sheet, listed on the index sheet after the graphs.
+TWorkbookResult WriteWorkbook(const std::filesystem::path& file, const std::vector<const TGraphPlot*>& graphs,
+                              const TEnvelopeSheet& envelope = {});
 
 // Opens a written workbook with the desktop's spreadsheet application;
 // false when nothing could be started to open it.
@@ -51,7 +54,7 @@ struct TExportOutcome {
 // Never throws for a folder or file that cannot be written: the message
 // says what went wrong.
 TExportOutcome ExportGraphs(const std::vector<const TGraphPlot*>& graphs, const std::filesystem::path& folder,
-                            const TWorkbookOpener& open);
+                            const TWorkbookOpener& open, const TEnvelopeSheet& envelope = {});
 
 extern const char kExportCompleted[];
 extern const char kSaveReminder[];

@@ -59,7 +59,8 @@ std::optional<long double> NodeQuantity(const TNodeValues& v, TGraphQuantity q) 
     case TGraphQuantity::PYCurves:
     case TGraphQuantity::EarthPressure:
     case TGraphQuantity::DeflectionMomentShear:
-    case TGraphQuantity::EarthPressureParts: break;
+    case TGraphQuantity::EarthPressureParts:
+    case TGraphQuantity::Envelope: break;
   }
   return std::nullopt;
 }
@@ -257,17 +258,67 @@ class TGraphFiller {
       g_.pltMom.XCaption = us ? "Bending Moment (in-kips)" : "Bending Moment (m-kN)";
       g_.pltShear.XCaption = us ? "Shear (kips)" : "Shear (kN)";
     }
-    TGraphPlot& dms = g_.pltDMS;
-    dms.XCaption = g_.pltDef.XCaption;
-    dms.YCaption = g_.pltDef.YCaption;
-    dms.XUnits = g_.pltDef.XUnits;
-    dms.XCaption2 = g_.pltMom.XCaption;
-    dms.YCaption2 = g_.pltMom.YCaption;
-    dms.XUnits2 = g_.pltMom.XUnits;
-    dms.XCaption3 = g_.pltShear.XCaption;
-    dms.YCaption3 = g_.pltShear.YCaption;
-    dms.XUnits3 = g_.pltShear.XUnits;
+    ThreePanelCaptions(g_.pltDMS);
+    FillEnvelope();
     for (TGraphPlot* g : g_.All()) g->SetUnits(units_);
+  }
+
+  // A three-panel graph of deflection, moment and shear takes the captions
+  // of the three single graphs.
+  void ThreePanelCaptions(TGraphPlot& three) {
+    three.XCaption = g_.pltDef.XCaption;
+    three.YCaption = g_.pltDef.YCaption;
+    three.XUnits = g_.pltDef.XUnits;
+    three.XCaption2 = g_.pltMom.XCaption;
+    three.YCaption2 = g_.pltMom.YCaption;
+    three.XUnits2 = g_.pltMom.XUnits;
+    three.XCaption3 = g_.pltShear.XCaption;
+    three.YCaption3 = g_.pltShear.YCaption;
+    three.XUnits3 = g_.pltShear.XUnits;
+  }
+
+  // The envelope of a file of several blocks, read whole: per panel the
+  // largest and the least value at every node, named as the depth graphs
+  // name their curves.
+  void FillEnvelope() {
+    const std::vector<std::vector<TNodeValues>>& blocks = g_.Values.Nodes;
+    if (blocks.size() < 2) return;
+    std::vector<std::vector<TNodeResult>> nodes(blocks.size());
+    std::vector<TEnvelopeProblem> problems;
+    for (size_t k = 0; k < blocks.size(); ++k) {
+      for (const TNodeValues& v : blocks[k]) {
+        TNodeResult n;
+        n.Depth = static_cast<double>(v.Depth);
+        n.Deflection = static_cast<double>(v.Deflection);
+        n.Moment = static_cast<double>(v.Moment);
+        n.Shear = static_cast<double>(v.Shear);
+        n.Reaction = static_cast<double>(v.Reaction);
+        nodes[k].push_back(n);
+      }
+      problems.push_back({BlockName(project_.LongTermAnalysis, static_cast<int>(k)), &nodes[k]});
+    }
+    TEnvelope e = EnvelopeOf(problems);
+    for (auto& problem : problems) problem.Nodes = nullptr;
+    if (e.Problems.size() < 2) return;
+    TGraphPlot& env = g_.pltEnv;
+    const TEnvelopeQuantity quantities[] = {TEnvelopeQuantity::Deflection, TEnvelopeQuantity::Moment,
+                                            TEnvelopeQuantity::Shear};
+    for (int panel = 0; panel < 3; ++panel) {
+      const TCurveList list = PanelList(panel);
+      env.SetCurveCount(list, 2);
+      for (int c = 0; c < 2; ++c) {
+        const bool largest = c == 0;
+        TLine& line = env.Curve(list, c);
+        line.Name = largest ? "Largest" : "Least";
+        line.Points.clear();
+        for (const TEnvelopeNode& n : e.Nodes) {
+          line.Points.push_back({EnvelopeValue(n, quantities[panel], largest), n.Depth});
+        }
+      }
+    }
+    env.ShowThree = true;
+    ThreePanelCaptions(env);
+    g_.Envelope = std::move(e);
   }
 
   TResultGraphs& g_;
@@ -297,6 +348,7 @@ bool TResultGraphs::Fill(const TPlotFile& plot, const TProgramData& project, con
   }
   pltPY.CurveName = GraphRow(TGraph::pltPY).CurveName;
   Values = PlotValues(plot);
+  Envelope = {};
   TGraphFiller(*this, project, plot).Fill();
   if (!plot.Complete && errors) errors(kPlotReadError);
   return plot.Complete;

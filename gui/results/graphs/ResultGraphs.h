@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Envelope.h"
 #include "PlotFile.h"
 #include "PltData.h"
 #include "ResultGraphTable.h"
@@ -45,6 +46,7 @@ class TResultGraphs {
   TGraphPlot pltLD;       // total pressure per block
   TGraphPlot pltDMS;      // three panels and the soil strip
   TGraphPlot PltCombine;  // total, soils and surcharge parts, first block
+  TGraphPlot pltEnv;      // envelope over the blocks, three panels
 
   // Every graph, in the order of the graph rows (the Graphics menu's).
   std::vector<TGraphPlot*> All();
@@ -59,6 +61,11 @@ class TResultGraphs {
   // Copies of the values read, for views that need them without the
   // padding of the graphs.
   TPlotValues Values;
+  // The envelope of the blocks read whole, named as the depth graphs name
+  // their curves; the envelope graph draws it and the workbook's
+  // "Envelope" sheet lists it.  Empty unless the file has two blocks or
+  // more and was read whole.
+  TEnvelope Envelope;
 
   // Reads a plot data file into the graphs.  The project gives the unit
   // system, the long-term option, the soil layers, the wall length and the

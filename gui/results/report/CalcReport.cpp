@@ -329,7 +329,8 @@ class TPageFlow {
   std::vector<std::vector<TPaint>> pages_;
 };
 
-// An empty graph with the captions, axes and units of a window's graph.
+// An empty graph with the captions, axes and units of a window's graph
+// (of each of its panels).
 std::unique_ptr<TGraphPlot> SameAxes(const TGraphPlot& g) {
   auto p = std::make_unique<TGraphPlot>();
   p->Caption = g.Caption;
@@ -339,6 +340,15 @@ std::unique_ptr<TGraphPlot> SameAxes(const TGraphPlot& g) {
   p->YCaption = g.YCaption;
   p->XUnits = g.XUnits;
   p->YUnits = g.YUnits;
+  // The other panels' axes, for a three-panel graph.
+  p->XCaption2 = g.XCaption2;
+  p->YCaption2 = g.YCaption2;
+  p->XUnits2 = g.XUnits2;
+  p->YUnits2 = g.YUnits2;
+  p->XCaption3 = g.XCaption3;
+  p->YCaption3 = g.YCaption3;
+  p->XUnits3 = g.XUnits3;
+  p->YUnits3 = g.YUnits3;
   p->SetUnits(g.Units());
   return p;
 }
@@ -377,6 +387,23 @@ std::unique_ptr<TGraphPlot> PYGraph(const TResultGraphs& graphs, const std::vect
     // Shorter curves are padded with their last point, as the reader pads
     // them for the window.
     while (!line.Points.empty() && line.Points.size() < longest) line.Points.push_back(line.Points.back());
+  }
+  return p;
+}
+
+// A copy of a three-panel graph with every curve of its panels, for a page
+// of the report: the window's graph may be open and zoomed.
+std::shared_ptr<TGraphPlot> ThreePanelCopy(const TGraphPlot& g) {
+  std::shared_ptr<TGraphPlot> p = SameAxes(g);
+  p->ShowThree = true;
+  p->Markers = 0;
+  for (int panel = 0; panel < 3; ++panel) {
+    const TCurveList list = PanelList(panel);
+    p->SetCurveCount(list, g.CurveCount(list));
+    for (int c = 0; c < g.CurveCount(list); ++c) {
+      p->Curve(list, c).Points = g.Curve(list, c).Points;
+      p->Curve(list, c).Name = g.Curve(list, c).LegendText();
+    }
   }
   return p;
 }
@@ -533,6 +560,16 @@ void SummarySection(TPageFlow& flow, const TCalcReportInput& in) {
       std::string names;
       for (const std::string& n : envelope.LeftOut) names += (names.empty() ? "" : ", ") + n;
       flow.Text(Q("Left out of the envelope (no results, or nodes at other depths): " + names + "."));
+    }
+    for (const TGraphRow& row : kGraphRows) {
+      if (!row.InJobSummary || !in.Graphs || !in.Graphs->Graph(row.Graph).HasData()) continue;
+      std::shared_ptr<TGraphPlot> graph = ThreePanelCopy(in.Graphs->Graph(row.Graph));
+      const int half = flow.Content().height() / 2 - flow.Content().height() / 40;
+      if (flow.Remaining() < half) flow.NewPage();
+      flow.Figure(half, [graph](QPainter& painter, const QRect& r) {
+        const QRect frame = r.adjusted(0, r.height() / 40, 0, -r.height() / 40);
+        PaintReportGraph(painter, frame, *graph);
+      });
     }
   }
 }

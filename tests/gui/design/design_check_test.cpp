@@ -4,7 +4,9 @@
 // the cases read back from their CSV.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "DesignCheck.h"
 #include "ProgramData.h"
+#include "golden.h"
 
 namespace ramvex {
 namespace {
@@ -316,13 +319,145 @@ TEST(CasesCsv, ReadsBackWhatItWrote) {
 
   std::stringstream bad("Units,1\r\n" + std::string("Length,Increments,Increment length,Embedment,Ran,Outcome,Top "
                                                     "deflection,Max moment,Moment depth,Max shear,Shear depth,"
-                                                    "Tiebacks,Message\r\n") +
-                        "25,50,6,x,1,0,1,2,3,4,5,,\r\n");
+                                                    "Tiebacks,Message,Checks\r\n") +
+                        "25,50,6,x,1,0,1,2,3,4,5,,,\r\n");
   try {
     ReadCasesCsv(bad, units);
     FAIL() << "a damaged line was read";
   } catch (const EDesignError& e) {
     EXPECT_STREQ(e.what(), "line 3 of the study's results holds \"x\" where a number belongs");
+  }
+}
+
+namespace fs = std::filesystem;
+
+TCaseCheck Check(const char* name, TCheckState state, double utilisation = 0, const char* note = "") {
+  return {name, state, utilisation, note};
+}
+
+// A case closed at `length` with the verdict's five checks, those named in
+// `failing` failed.
+TCaseResult Judged(double length, double top, std::vector<std::string> failing) {
+  TCaseResult c = Closed(length, top);
+  for (const char* name : {"p-y analysis closes", "Embedment, limit equilibrium", "Deflection", "Bending moment",
+                           "Tieback force"}) {
+    const bool fails = std::find(failing.begin(), failing.end(), name) != failing.end();
+    c.Checks.push_back(Check(name, fails ? TCheckState::Fail : TCheckState::Pass, fails ? 1.2 : 0.8));
+  }
+  return c;
+}
+
+struct TCheckedSweep {
+  const char* Name;
+  std::vector<TCaseResult> Cases;
+  double MaxDeflection;  // 0: none
+  int Recommended;
+  std::vector<std::vector<std::string>> Failures;
+};
+
+void PrintTo(const TCheckedSweep& c, std::ostream* os) { *os << c.Name; }
+
+class CheckedSweepTest : public ::testing::TestWithParam<TCheckedSweep> {};
+
+// The recommended length is the shortest that passes every check of the
+// verdict, whichever check it is; a not-checked check does not hold a
+// length back, and the critical length is no part of the rule.
+TEST_P(CheckedSweepTest, RecommendsTheShortestLengthThatPassesEveryCheck) {
+  const TCheckedSweep& c = GetParam();
+  const std::optional<double> limit = c.MaxDeflection > 0 ? std::optional<double>(c.MaxDeflection) : std::nullopt;
+  const TSweepVerdict v = JudgeSweep(c.Cases, 0.05, limit);
+  EXPECT_EQ(v.Shortest, c.Recommended);
+  ASSERT_EQ(c.Failures.size(), c.Cases.size());
+  for (size_t k = 0; k < c.Cases.size(); ++k) EXPECT_EQ(CaseFailures(c.Cases[k], limit), c.Failures[k]) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, CheckedSweepTest,
+    ::testing::Values(
+        TCheckedSweep{"EmbedmentHoldsBackTheClosedLengths",
+                      {Judged(20, 3.2, {"Embedment, limit equilibrium"}), Judged(25, 1.27, {"Embedment, limit equilibrium"}),
+                       Judged(30, 1.35, {}), Judged(35, 1.33, {})},
+                      0, 2, {{"Embedment, limit equilibrium"}, {"Embedment, limit equilibrium"}, {}, {}}},
+        TCheckedSweep{"EveryCheckCounts",
+                      {Judged(20, 3.2, {"Deflection"}), Judged(25, 1.27, {"Bending moment"}),
+                       Judged(30, 1.35, {"Tieback force"}), Judged(35, 1.33, {})},
+                      0, 3, {{"Deflection"}, {"Bending moment"}, {"Tieback force"}, {}}},
+        TCheckedSweep{"AFailedRunFailsTheClosureWhateverItsChecks",
+                      {Failed(20, TOutcome::DeflectionExceeded), Judged(25, 1.27, {})}, 0, 1,
+                      {{"p-y analysis closes"}, {}}},
+        TCheckedSweep{"ClosureFailedByTheVerdictIsNamedOnce",
+                      {Judged(20, 3.2, {"p-y analysis closes", "Embedment, limit equilibrium"}), Judged(25, 1.27, {})},
+                      0, 1, {{"p-y analysis closes", "Embedment, limit equilibrium"}, {}}},
+        TCheckedSweep{"TopDeflectionOfTheToolJoinsTheChecks",
+                      {Judged(20, 3.2, {}), Judged(25, 1.4, {}), Judged(30, 1.2, {})}, 1.3, 2,
+                      {{"Top deflection"}, {"Top deflection"}, {}}},
+        TCheckedSweep{"NoLengthPasses",
+                      {Judged(20, 3.2, {"Deflection"}), Judged(25, 1.27, {"Deflection"})}, 0, -1,
+                      {{"Deflection"}, {"Deflection"}}},
+        // A case without a verdict (no criteria could be read) is judged by
+        // its run alone.
+        TCheckedSweep{"WithoutVerdictTheRunDecides", {Closed(20, 3.2), Closed(25, 1.27)}, 0, 0, {{}, {}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SweepVerdictText, SaysWhetherNothingClosedOrNothingPassed) {
+  const std::vector<TCaseResult> failedRuns = {Failed(20, TOutcome::NotClosed)};
+  EXPECT_EQ(SweepVerdictText(failedRuns, JudgeSweep(failedRuns, 0.05, std::nullopt), 1, 0.05, std::nullopt)
+                .substr(0, 17),
+            "No length closes\n");
+  const std::vector<TCaseResult> failing = {Judged(20, 3.2, {"Deflection"}), Judged(25, 1.3, {"Deflection"})};
+  EXPECT_EQ(SweepVerdictText(failing, JudgeSweep(failing, 0.05, std::nullopt), 1, 0.05, std::nullopt),
+            "No length passes every check\nCritical length (top deflection within 5 % of the longest wall's): 25 ft\n");
+  const std::vector<TCaseResult> passing = {Judged(20, 3.2, {"Deflection"}), Judged(25, 1.3, {})};
+  EXPECT_EQ(SweepVerdictText(passing, JudgeSweep(passing, 0.05, 1.5), 2, 0.05, 1.5).substr(0, 90),
+            "Recommended length, the shortest that passes every check and a top deflection within 1.5 m");
+}
+
+TEST(CasesCsv, ChecksWithSeparatorsInTheirTextsReadBack) {
+  TCaseResult a = Judged(25, 1.27, {"Embedment, limit equilibrium"});
+  a.Checks[1].Note = "No soil layers; a note | with \"quotes\", a \\ and\na second line";
+  a.Checks[2] = Check("Deflection", TCheckState::NotChecked, 0, "no limit set");
+  a.Checks[3].Utilisation = 1.0 / 3;
+  std::stringstream s;
+  WriteCasesCsv(s, {a, Closed(30, 1.3)}, 1);
+  int units = 0;
+  const std::vector<TCaseResult> back = ReadCasesCsv(s, units);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].Checks, a.Checks);
+  EXPECT_TRUE(back[1].Checks.empty());
+}
+
+// The sweep a window offers starts below the deepest excavation of the job,
+// on a whole number of increments, and runs upwards.
+TEST(DefaultSweep, StartsBelowTheDeepestExcavation) {
+  const fs::path examples = fs::path(RAMVEX_SOURCE_DIR) / "examples";
+  struct TExample {
+    const char* Name;
+    double Excavation;  // ft, from the data files' free heights
+  } const examples_[] = {{"cantilever", 15}, {"sand_generated", 12}, {"trapezoid_tieback", 15}, {"three_stages", 15},
+                         {"long_term", 4}, {"soft_clay_generated", 4}};
+  for (const TExample& e : examples_) {
+    SCOPED_TRACE(e.Name);
+    test::ScratchDir scratch;
+    const fs::path copy = scratch.path() / (std::string(e.Name) + ".rv5d");
+    fs::copy_file(examples / (std::string(e.Name) + ".rv5d"), copy);
+    auto tables = CreateProjectTables();
+    TProgramData p(*tables);
+    p.NewProject();
+    p.OpenProject(copy);
+    const int stage = p.CurrentStage;
+    const double excavation = DeepestExcavation(p);
+    EXPECT_EQ(p.CurrentStage, stage);
+    EXPECT_FALSE(p.Modified);
+    EXPECT_NEAR(excavation, e.Excavation, 1e-9);
+    const TSweepRange r = DefaultSweep(p, excavation);
+    const double h = static_cast<double>(p.IncrementLength / WallLengthFactor(p.UnitSystem));
+    EXPECT_GT(r.From, excavation);
+    EXPECT_GE(r.From - excavation, r.Step - 1e-9);
+    EXPECT_NEAR(std::remainder(r.From, h), 0, 1e-9);
+    EXPECT_NEAR(std::remainder(r.Step, h), 0, 1e-9);
+    EXPECT_GE(r.To, r.From + r.Step);
+    EXPECT_NO_THROW(SweepLengths(r.From, r.To, r.Step));
+    EXPECT_NO_THROW(IncrementsForLength(p, r.From));
   }
 }
 

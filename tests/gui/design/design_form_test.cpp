@@ -60,7 +60,7 @@ class DesignForm : public test::ScratchDirTest {
   std::unique_ptr<TDesignCheckForm> form;
 };
 
-TEST_F(DesignForm, SweepShowsTheToolsRowsAndRecommendsTheCriticalLength) {
+TEST_F(DesignForm, SweepShowsTheToolsRowsAndRecommendsTheShortestLengthThatPassesEveryCheck) {
   form->SetSweep(20, 30, 5);
   form->SetJobs(2);
   form->show();
@@ -89,9 +89,24 @@ TEST_F(DesignForm, SweepShowsTheToolsRowsAndRecommendsTheCriticalLength) {
     EXPECT_EQ(table.item(static_cast<int>(k), 2)->text().toStdString(), NumberText(tool[k].TopDeflection));
   }
   // 20 ft: 3.22 in, 25 ft: 1.269 in (6 % off), 30 ft: 1.354 in: only the
-  // longest wall is within 5 % of itself.
+  // longest wall is within 5 % of itself.  The limit equilibrium asks for
+  // 15.68 ft below the 12 ft excavation at a factor of 1.5: the 25 ft wall
+  // (13 ft) fails it, the 30 ft wall (18 ft) passes.
   EXPECT_EQ(form->Recommended(), 2);
-  EXPECT_TRUE(form->VerdictText().contains("Recommended length: 30 ft")) << form->VerdictText().toStdString();
+  EXPECT_TRUE(form->VerdictText().contains("Recommended length, the shortest that passes every check: 30 ft"))
+      << form->VerdictText().toStdString();
+  EXPECT_TRUE(form->VerdictText().contains("Critical length (top deflection within 5 % of the longest wall's): 30 ft"))
+      << form->VerdictText().toStdString();
+  // The table names what fails at each length, as the tool's CSV has it.
+  int checks = -1;
+  for (int c = 0; c < table.columnCount(); ++c) {
+    if (table.horizontalHeaderItem(c)->text().startsWith("Checks")) checks = c;
+  }
+  ASSERT_GE(checks, 0);
+  EXPECT_TRUE(table.item(0, checks)->text().contains("Embedment, limit equilibrium")) << table.item(0, checks)->text().toStdString();
+  EXPECT_TRUE(table.item(1, checks)->text().startsWith("FAIL: Embedment, limit equilibrium"));
+  EXPECT_EQ(table.item(2, checks)->text(), "pass");
+  EXPECT_EQ(form->Cases()[1].Checks, tool[1].Checks);
 
   // Both graphs carry a point per length and the recommended length's line.
   const TGraphPlot& deflection = form->Graph().Deflection();
@@ -105,9 +120,9 @@ TEST_F(DesignForm, SweepShowsTheToolsRowsAndRecommendsTheCriticalLength) {
 }
 
 TEST_F(DesignForm, ApplyAsksFirstAndRewritesTheProject) {
-  // With a tolerance of 50 % the 25 ft wall is the critical one (the 20 ft
-  // wall's 3.22 in is far from 1.27 in).
-  form->SetSweep(20, 25, 5, 0, 50);
+  // 26 ft leaves 14 ft below the excavation, short of the 15.68 ft the
+  // limit equilibrium asks; 28 ft leaves 16 ft.
+  form->SetSweep(26, 30, 2);
   form->RunClick();
   int ticks = 0;
   ASSERT_TRUE(WaitForStudy(ticks)) << form->StatusText().toStdString();
@@ -119,12 +134,12 @@ TEST_F(DesignForm, ApplyAsksFirstAndRewritesTheProject) {
   });
   QSignalSpy changed(form.get(), &TDesignCheckForm::ProjectChanged);
   EXPECT_FALSE(form->ApplyClick());
-  EXPECT_EQ(asked.toStdString(), "Change the wall length of the project from 30 ft to 25 ft (50 increments)?");
+  EXPECT_EQ(asked.toStdString(), "Change the wall length of the project from 30 ft to 28 ft (56 increments)?");
   EXPECT_EQ(project.IncrementCount, 60);
   form->SetAsk([](const QString&) { return true; });
   EXPECT_TRUE(form->ApplyClick());
-  EXPECT_EQ(project.IncrementCount, 50);
-  EXPECT_EQ(tables->PileSect->Int(1, 0), 50);
+  EXPECT_EQ(project.IncrementCount, 56);
+  EXPECT_EQ(tables->PileSect->Int(1, 0), 56);
   EXPECT_EQ(changed.count(), 1);
 }
 

@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "DesignCheck.h"
+#include "DesignCriteria.h"
+#include "LimitEquilibrium.h"
+#include "ProgramData.h"
 #include "golden.h"
 
 namespace ramvex {
@@ -194,6 +197,123 @@ TEST_F(DesignTool, EveryRowOfTheSandSweepIsTheSeparateRunAtThatLength) {
                                std::to_string(20 + 5 * static_cast<int>(critical)) + " ft";
   EXPECT_NE(sweep.Out.find(expected), std::string::npos) << sweep.Out;
   EXPECT_TRUE(EmptyFolder(Here() / "tmp"));
+}
+
+// The required embedment of a project by limit equilibrium at a factor on
+// the passive resistance, in feet.
+double RequiredEmbedmentFeet(const fs::path& data, double factor) {
+  auto tables = CreateProjectTables();
+  TProgramData p(*tables);
+  p.NewProject();
+  p.OpenProject(data);
+  TLEOptions o;
+  o.Factor = factor;
+  const TLEResult r = AnalyseEmbedment(LEWallOf(p), o);
+  EXPECT_TRUE(r.Valid) << r.Message;
+  return r.RequiredEmbedment / 12;
+}
+
+struct TCriteriaCase {
+  const char* Name;
+  TDesignCriteria Criteria;
+  double Recommended;  // ft; 0: no length passes
+};
+
+// The recommended length of the sand wall's sweep moves with each criterion
+// of the design criteria file beside the data file.  Each expected length is
+// also worked out from the tool's own rows: the shortest closed length whose
+// embedment reaches the required embedment that limit equilibrium gives at
+// the factor, whose top deflection (the largest of a cantilever) is within
+// the limit and whose largest moment is within the capacity.
+TEST_F(DesignTool, TheRecommendedLengthFollowsEachDesignCriterion) {
+  auto criteria = [](double factor, double deflectionInches, double momentInchKips) {
+    TDesignCriteria c;
+    c.PassiveFactor = factor;
+    if (deflectionInches > 0) {
+      c.DeflectionKind = TDeflectionLimit::Absolute;
+      c.Deflection = deflectionInches * kMetresPerInch;
+    }
+    c.MomentCapacity = momentInchKips * kKNmPerInchKip;
+    return c;
+  };
+  const TCriteriaCase table[] = {
+      {"defaults: factor 1.5", TDesignCriteria{}, 28},
+      {"factor 2.0", criteria(2.0, 0, 0), 32},
+      {"factor 1.2", criteria(1.2, 0, 0), 26},
+      {"factor 1.2, deflection 1.32 in", criteria(1.2, 1.32, 0), 26},
+      {"factor 1.2, deflection 1.3 in", criteria(1.2, 1.3, 0), 0},
+      {"factor 1.2, moment 255 in-kips", criteria(1.2, 0, 255), 26},
+      {"factor 1.2, moment 250 in-kips", criteria(1.2, 0, 250), 0},
+      {"factor 1.75", criteria(1.75, 0, 0), 30},
+  };
+  for (const TCriteriaCase& t : table) {
+    SCOPED_TRACE(t.Name);
+    const fs::path folder = Here() / "criteria" / t.Name;
+    fs::create_directories(folder);
+    fs::copy_file(kExamples / "sand_generated.rv5d", folder / "sand.rv5d");
+    SaveTextFile(DesignCriteriaPath(folder / "sand.rv5d"), DesignCriteriaText(t.Criteria));
+    const TRun sweep = RunProgram(folder, "ramvex-design", "length --from 20 --to 40 --step 2 --csv sweep.csv sand.rv5d");
+    ASSERT_EQ(sweep.Status, 0) << sweep.Err;
+    const std::vector<TCaseResult> cases = ReadCases(folder / "sweep.csv");
+    ASSERT_EQ(cases.size(), 11u);
+    const double required = RequiredEmbedmentFeet(folder / "sand.rv5d", t.Criteria.PassiveFactor);
+    double worked = 0;
+    for (const TCaseResult& c : cases) {
+      const bool passes = c.Outcome == TOutcome::Closed && c.Embedment >= required &&
+                          (t.Criteria.DeflectionKind == TDeflectionLimit::None ||
+                           std::fabs(c.TopDeflection) <= t.Criteria.Deflection / kMetresPerInch) &&
+                          (t.Criteria.MomentCapacity == 0 ||
+                           std::fabs(c.Moment.Value) <= t.Criteria.MomentCapacity / kKNmPerInchKip);
+      if (passes) {
+        worked = c.Length;
+        break;
+      }
+    }
+    EXPECT_EQ(worked, t.Recommended) << "required embedment " << required << " ft";
+    const std::string expected = t.Recommended > 0
+                                     ? "Recommended length, the shortest that passes every check: " +
+                                           NumberText(t.Recommended, 6) + " ft"
+                                     : "No length passes every check";
+    EXPECT_NE(sweep.Out.find(expected), std::string::npos) << sweep.Out;
+  }
+}
+
+// The anchored wall of the examples closes at every length from 16 ft, so
+// the old rule (the shortest length that closes) gave 16 ft: 1 ft below the
+// 15 ft excavation, where free earth support asks for 6.55 ft at a factor of
+// 1.5.  The sweep now recommends 22 ft, the shortest with that embedment.
+TEST_F(DesignTool, AnAnchoredWallIsNoLongerRecommendedShortOfItsEmbedment) {
+  const TRun sweep = RunProgram(Here(), "ramvex-design",
+                                "length --from 16 --to 32 --step 1 --csv sweep.csv '" +
+                                    (kExamples / "trapezoid_tieback.rv5d").string() + "'");
+  ASSERT_EQ(sweep.Status, 0) << sweep.Err;
+  std::vector<TCaseResult> cases = ReadCases(Here() / "sweep.csv");
+  ASSERT_EQ(cases.size(), 17u);
+  const double required = RequiredEmbedmentFeet(kExamples / "trapezoid_tieback.rv5d", 1.5);
+  EXPECT_NEAR(required, 6.547, 0.001);
+  // Every length closed; the shortest fails the embedment by limit
+  // equilibrium.
+  for (const TCaseResult& c : cases) EXPECT_EQ(c.Outcome, TOutcome::Closed) << c.Length;
+  EXPECT_EQ(CaseFailures(cases[0], std::nullopt), std::vector<std::string>{"Embedment, limit equilibrium"});
+  EXPECT_NE(sweep.Out.find("Recommended length, the shortest that passes every check: 22 ft"), std::string::npos)
+      << sweep.Out;
+  EXPECT_EQ(JudgeSweep(cases, 0.05, std::nullopt).Shortest, 6);
+  for (size_t k = 0; k < cases.size(); ++k) {
+    EXPECT_EQ(CaseFailures(cases[k], std::nullopt).empty(), cases[k].Embedment >= required) << cases[k].Length;
+  }
+  // The same rows without their verdict: the old rule's 16 ft.
+  for (TCaseResult& c : cases) c.Checks.clear();
+  EXPECT_EQ(JudgeSweep(cases, 0.05, std::nullopt).Shortest, 0);
+}
+
+// A criteria file that does not read stops the study before any run.
+TEST_F(DesignTool, ACriteriaFileThatDoesNotReadIsNamed) {
+  fs::copy_file(kExamples / "sand_generated.rv5d", Here() / "sand.rv5d");
+  SaveTextFile(Here() / "sand.rv5c", "not a criteria file\n");
+  const TRun sweep = RunProgram(Here(), "ramvex-design", "length --from 20 --to 30 --step 5 sand.rv5d");
+  EXPECT_EQ(sweep.Status, 3);
+  EXPECT_NE(sweep.Err.find("sand.rv5c"), std::string::npos) << sweep.Err;
+  EXPECT_TRUE(sweep.Out.empty());
 }
 
 TEST_F(DesignTool, MeshCheckOfTheCantileverReportsTheChangeOfSeparateRuns) {

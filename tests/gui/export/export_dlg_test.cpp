@@ -7,9 +7,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 
+#include "ResultsCsv.h"
 #include "export_fixture.h"
 #include "xlsx_reader.h"
 
@@ -123,7 +128,8 @@ TEST_F(ExportDlgTest, GenerateWritesThePickedGraphsInListOrderAndReportsWhereThe
   EXPECT_EQ(messages[0].rfind(kExportCompleted, 0), 0u) << messages[0];
   EXPECT_NE(messages[0].find(opened[0].string()), std::string::npos) << messages[0];
   const test::Xlsx book(opened[0]);
-  EXPECT_EQ(book.Names(), (std::vector<std::string>{"Legend", "Page_1", "Plot_1", "Page_2", "Plot_2"}));
+  // A job of three stages: its envelope goes with the graphs.
+  EXPECT_EQ(book.Names(), (std::vector<std::string>{"Legend", "Page_1", "Plot_1", "Page_2", "Plot_2", "Envelope"}));
   EXPECT_EQ(book.Sheet("Page_1").Cell("A1").Text, "Deflection vs Depth");
   EXPECT_EQ(book.Sheet("Page_2").Cell("A1").Text, "Earth Pressure Distribution");
   if (const char* dir = std::getenv("RAMVEX_EXPORT_SNAPSHOTS")) fs::copy_file(opened[0], fs::path(dir) / "staged.xlsx", fs::copy_options::overwrite_existing);
@@ -190,6 +196,89 @@ TEST_F(ExportDlgTest, AWorkbookThatNothingOpensIsExplained) {
             0u)
       << messages[2];
   EXPECT_NE(messages[2].find("xdg-open ended with exit status 3"), std::string::npos) << messages[2];
+}
+
+// The "Envelope" sheet against the job's results CSV as the runner writes
+// it: at every node the largest and the least deflection, moment and shear
+// over the stages, each with the stage that gives it.
+TEST_F(ExportDlgTest, TheEnvelopeSheetHoldsTheLargestAndLeastOfTheResultsCsvWithTheirProblems) {
+  ReadStagedExample();
+  std::ostringstream csv;
+  WriteResultsCsv(csv, SummarizeRun(project, graphs, test::kExamples / "golden" / "three_stages.rv5o"));
+  // Problem, depth, deflection, slope, moment, shear, reaction.
+  struct TExtremes {
+    double Value[6];
+    std::string Of[6];
+    bool Set = false;
+  };
+  std::vector<std::string> depths, problems;
+  std::map<std::string, TExtremes> byDepth;
+  std::istringstream in(csv.str());
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> c;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) c.push_back(cell);
+    ASSERT_EQ(c.size(), 7u) << line;
+    if (problems.empty() || problems.back() != c[0]) problems.push_back(c[0]);
+    if (!byDepth.count(c[1])) depths.push_back(c[1]);
+    TExtremes& e = byDepth[c[1]];
+    const double values[3] = {std::stod(c[2]), std::stod(c[4]), std::stod(c[5])};
+    for (int q = 0; q < 3; ++q) {
+      // Largest at 2q, least at 2q + 1; the first problem keeps a tie.
+      if (!e.Set || values[q] > e.Value[2 * q]) e.Value[2 * q] = values[q], e.Of[2 * q] = c[0];
+      if (!e.Set || values[q] < e.Value[2 * q + 1]) e.Value[2 * q + 1] = values[q], e.Of[2 * q + 1] = c[0];
+    }
+    e.Set = true;
+  }
+  ASSERT_EQ(problems.size(), 3u);
+  ASSERT_EQ(depths.size(), 61u);
+
+  auto dlg = MakeDialog(true);
+  dlg->UnselectAllButton->click();
+  dlg->SetChecked(1, true);
+  dlg->GenerateButton->click();
+  ASSERT_EQ(opened.size(), 1u);
+  const test::Xlsx book(opened[0]);
+  const test::XlsxSheet& sheet = book.Sheet("Envelope");
+  EXPECT_EQ(sheet.Cell("A" + std::to_string(kEnvelopeNodeHeadRow)).Text, "Depth (ft)");
+  EXPECT_EQ(sheet.Cell("B" + std::to_string(kEnvelopeNodeHeadRow)).Text, "Largest deflection (in)");
+  EXPECT_EQ(sheet.Cell("M" + std::to_string(kEnvelopeNodeHeadRow)).Text, "Problem");
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+  for (size_t k = 0; k < depths.size(); ++k) {
+    const std::string row = std::to_string(kEnvelopeFirstNodeRow + static_cast<int>(k));
+    SCOPED_TRACE("row " + row);
+    EXPECT_TRUE(near(sheet.Cell("A" + row).Value(), std::stod(depths[k])));
+    const TExtremes& e = byDepth[depths[k]];
+    for (int v = 0; v < 6; ++v) {
+      const std::string value = ExcelColumn(2 + 2 * v) + row, of = ExcelColumn(3 + 2 * v) + row;
+      ASSERT_TRUE(sheet.Cell(value).Number) << value;
+      EXPECT_TRUE(near(sheet.Cell(value).Value(), e.Value[v])) << value << ": " << sheet.Cell(value).Text << " vs "
+                                                               << e.Value[v];
+      // The CSV names a stage "Stage 2", the graphs' legends "Stage: 2".
+      const size_t at = std::find(problems.begin(), problems.end(), e.Of[v]) - problems.begin();
+      EXPECT_EQ(sheet.Cell(of).Text, "Stage: " + std::to_string(at + 1)) << of;
+    }
+  }
+  EXPECT_FALSE(sheet.Has("A" + std::to_string(kEnvelopeFirstNodeRow + 61)));
+  // The governing values, and the index sheet's link to the sheet.
+  EXPECT_EQ(sheet.Cell("A" + std::to_string(kEnvelopeGoverningRow + 1)).Text, "Deflection");
+  EXPECT_EQ(book.Sheet("Legend").Cell("D4").Text, "Envelope");
+}
+
+TEST_F(ExportDlgTest, AJobOfOneProblemHasNoEnvelopeSheet) {
+  const fs::path copy = folder / "cantilever.rv5d";
+  fs::copy_file(test::kExamples / "cantilever.rv5d", copy, fs::copy_options::overwrite_existing);
+  project.OpenProject(copy);
+  ASSERT_TRUE(graphs.ReadPlotFile(test::kExamples / "golden" / "cantilever.rv5p", project));
+  auto dlg = MakeDialog(true);
+  dlg->UnselectAllButton->click();
+  dlg->SetChecked(1, true);
+  dlg->GenerateButton->click();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(test::Xlsx(opened[0]).Names(), (std::vector<std::string>{"Legend", "Page_1", "Plot_1"}));
 }
 
 }  // namespace

@@ -145,9 +145,11 @@ TEST_F(ReportFixture, StagedExampleHasEverySectionValueAndPage) {
     ASSERT_EQ(wall.Rows.at(3).at(0), "Free height of wall");
     EXPECT_EQ(wall.Rows[3][1], freeHeights[k]) << k;
   }
-  // Every problem has its graphs, captioned with their units.
-  for (const char* caption : {"Deflection (in)", "Bending Moment (in-kips)", "Shear (kips)", "Reaction (lbs)"})
-    EXPECT_EQ(Count(text, caption), 3) << caption;
+  // Every problem has its graphs, captioned with their units, and the job
+  // its envelope of deflection, moment and shear.
+  for (const char* caption : {"Deflection (in)", "Bending Moment (in-kips)", "Shear (kips)"})
+    EXPECT_EQ(Count(text, caption), 4) << caption;
+  EXPECT_EQ(Count(text, "Reaction (lbs)"), 3);
   // Every page names the file, the date and its number.
   const int pages = Count(text, "Page ");
   ASSERT_GT(pages, 10);

@@ -443,19 +443,6 @@ bool WriteCsv(const std::string& path, const std::vector<TCase>& cases, int unit
   }
 }
 
-// The deepest excavation of the project's problems, in the results' depth
-// unit (feet in US projects, metres in SI ones).
-double DeepestExcavation(TProgramData& project) {
-  double deepest = 0;
-  const int at = project.CurrentStage;
-  for (int stage = 1; stage <= project.StageCount; ++stage) {
-    project.SwitchStage(stage);
-    deepest = std::max(deepest, static_cast<double>(project.FreeHeight / WallLengthFactor(project.UnitSystem)));
-  }
-  project.SwitchStage(at);
-  return deepest;
-}
-
 // The limit equilibrium of the wall as the project now stands (the last
 // stage of a staged one) with the passive resistance divided by factor.
 TLEResult DesignEmbedment(TProgramData& project, double factor) {

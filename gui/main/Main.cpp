@@ -68,13 +68,22 @@ bool Exists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// The plot data were written after the data file was last saved: the
+// results of the project as the data file holds it.
+bool ResultsNewerThanData(const std::string& data) {
+  std::error_code a, b;
+  const auto plot = std::filesystem::last_write_time(SiblingFile(data, ".rv5p"), a);
+  const auto file = std::filesystem::last_write_time(data, b);
+  return !a && !b && plot >= file;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       tables_(CreateProjectTables()),
       data_(std::make_unique<TProgramData>(*tables_)),
-      history_(std::make_unique<TProjectHistory>(*data_)),
+      history_(std::make_unique<TProjectHistory>(*data_, 500, std::vector<TProjectPart>{CriteriaPart()})),
       preview_(std::make_unique<TLivePreview>(*data_)) {
   setWindowTitle(QLatin1String(kProgramTitle));
   setWindowIcon(ApplicationIcon());
@@ -475,7 +484,8 @@ void TMainForm::RecordChange() {
   }
   if (!changed) return;
   data_->Modified = true;
-  preview_->ProjectChanged();
+  // The criteria alone change no analysis.
+  if (!history_->OnlyPartsChanged()) preview_->ProjectChanged();
   UpdateCommands();
   SetCaption();
 }
@@ -496,16 +506,59 @@ void TMainForm::UndoChange(bool redo) {
   if (!data_->Modified) {
     for (TGridTable* t : tables_->All()) t->ResetChanged();
   }
-  preview_->ProjectChanged();
+  if (!history_->OnlyPartsChanged()) preview_->ProjectChanged();
   ShowStageState();
   RefreshDialogs();
   SetCaption();
   UpdateCommands();
+  // The windows that show the project (the overview and its verdict).
+  NoteProjectChange();
 }
 
 void TMainForm::StartHistory() {
   history_->Reset();
   preview_->RunNow();
+}
+
+TProjectPart TMainForm::CriteriaPart() {
+  TProjectPart part;
+  part.Name = "Design criteria";
+  part.Take = [this] { return DesignCriteriaText(criteria_); };
+  // Texts the history took itself: they read.
+  part.Put = [this](const std::string& text) { criteria_ = ParseDesignCriteria(text); };
+  part.Describe = DescribeCriteriaChange;
+  return part;
+}
+
+void TMainForm::NoteRunResults(bool available, bool ofThisProject) {
+  runResults_ = available;
+  ++resultsRead_;
+  resultsOf_.reset();
+  if (available && ofThisProject) resultsOf_ = history_->ProjectId();
+}
+
+TOverviewVerdict TMainForm::RunVerdict() {
+  TOverviewVerdict none;
+  none.Results = TRunResultsState::None;
+  if (!runResults_ || !ResultsAvailable || !resultsHost_) return none;
+  const bool current = resultsOf_ && *resultsOf_ == history_->ProjectId();
+  if (current && (verdictCache_.Read != resultsRead_ || !(verdictCache_.Criteria == criteria_))) {
+    TOverviewVerdict v;
+    v.Results = TRunResultsState::Current;
+    try {
+      const std::optional<TVerdict> verdict = resultsHost_->LastRunVerdict(criteria_);
+      v = verdict ? OverviewVerdictOf(*verdict, TRunResultsState::Current) : none;
+    } catch (const std::exception& e) {
+      v.Problem = QStringLiteral("the design checks could not be worked out: ") + QString::fromUtf8(e.what());
+    }
+    verdictCache_ = {resultsRead_, criteria_, v};
+  }
+  if (current) return verdictCache_.Verdict;
+  // The checks of the run as they were, marked out of date.
+  TOverviewVerdict stale = verdictCache_.Read == resultsRead_ ? verdictCache_.Verdict : TOverviewVerdict{};
+  if (stale.Results == TRunResultsState::None) return none;
+  stale.Results = TRunResultsState::OutOfDate;
+  return stale;
 }
 
 void TMainForm::ReadCriteria() {
@@ -635,6 +688,7 @@ void TMainForm::OpenStartFile(const QString& argument) {
   RefreshDialogs();
   ReadCriteria();
   StartHistory();
+  NoteRunResults(ResultsAvailable, ResultsNewerThanData(data_->DataFileName));
   ShowOverview();
   UpdateCommands();
 }
@@ -649,6 +703,7 @@ void TMainForm::FileNew() {
   ShowStageState();
   ReadCriteria();
   StartHistory();
+  NoteRunResults(false, false);
   ShowOverview();
   UpdateCommands();
 }
@@ -702,6 +757,7 @@ void TMainForm::OpenFileName(const QString& path, int version) {
   RefreshDialogs();
   ReadCriteria();
   StartHistory();
+  NoteRunResults(ResultsAvailable, ResultsNewerThanData(data_->DataFileName));
   ShowOverview();
   UpdateCommands();
 }
@@ -837,6 +893,7 @@ void TMainForm::ShowOverview() {
                                                             : QSize(900, 580));
     connect(this, &TMainForm::ProjectChanged, overview_, &TOverviewForm::Refresh);
     overview_->SetPreview(preview_.get());
+    overview_->VerdictSource = [this] { return RunVerdict(); };
   }
   overview_->Refresh();
   auto* sub = qobject_cast<QMdiSubWindow*>(overview_->parentWidget());

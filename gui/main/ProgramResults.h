@@ -72,6 +72,7 @@ class TProgramResults : public QObject, public TResultsHost {
   void ShowSummary() override;
   void WriteCalcReport() override;
   void ShowDesignCheck() override;
+  std::optional<TVerdict> LastRunVerdict(const TDesignCriteria& criteria) override;
   void Switch3D(int subject) override;
   bool SwitchState(int subject) const override;
   void Set3DMouseMode(int mode, bool zoomWindow) override;

@@ -30,6 +30,7 @@
 #include "Criteria.h"
 #include "Icons.h"
 #include "InputDialog.h"
+#include "CriteriaHistory.h"
 #include "OverviewForm.h"
 #include "ProgramSettings.h"
 #include "Stage.h"
@@ -83,7 +84,7 @@ TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       tables_(CreateProjectTables()),
       data_(std::make_unique<TProgramData>(*tables_)),
-      history_(std::make_unique<TProjectHistory>(*data_, 500, std::vector<TProjectPart>{CriteriaPart()})),
+      history_(std::make_unique<TProjectHistory>(*data_, 500, std::vector<TProjectPart>{DesignCriteriaPart(criteria_)})),
       preview_(std::make_unique<TLivePreview>(*data_)) {
   setWindowTitle(QLatin1String(kProgramTitle));
   setWindowIcon(ApplicationIcon());
@@ -518,16 +519,6 @@ void TMainForm::UndoChange(bool redo) {
 void TMainForm::StartHistory() {
   history_->Reset();
   preview_->RunNow();
-}
-
-TProjectPart TMainForm::CriteriaPart() {
-  TProjectPart part;
-  part.Name = "Design criteria";
-  part.Take = [this] { return DesignCriteriaText(criteria_); };
-  // Texts the history took itself: they read.
-  part.Put = [this](const std::string& text) { criteria_ = ParseDesignCriteria(text); };
-  part.Describe = DescribeCriteriaChange;
-  return part;
 }
 
 void TMainForm::NoteRunResults(bool available, bool ofThisProject) {

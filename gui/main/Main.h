@@ -231,9 +231,6 @@ class TMainForm : public QMainWindow {
   void SubWindowActivated(QMdiSubWindow* window);
   void Report(const std::exception& e);
 
-  // The criteria's part of the project's state in the undo history.
-  TProjectPart CriteriaPart();
-
   std::unique_ptr<TProjectTables> tables_;
   std::unique_ptr<TProgramData> data_;
   // Before the history, which reads them as it starts.

@@ -31,8 +31,7 @@ QString VerdictHeading(const TOverviewVerdict& v) {
     case TRunResultsState::None:
       return QStringLiteral("Verdict: no results. Run the analysis for the design checks.");
     case TRunResultsState::OutOfDate:
-      return QStringLiteral("Verdict: the results are out of date, the project changed after the last run. "
-                            "Run the analysis again.");
+      return QStringLiteral("Verdict: out of date, the project changed after the last run. Run the analysis again.");
     case TRunResultsState::Current: break;
   }
   if (!v.Problem.isEmpty()) return QStringLiteral("Verdict: ") + v.Problem;

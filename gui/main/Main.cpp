@@ -84,7 +84,8 @@ TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       tables_(CreateProjectTables()),
       data_(std::make_unique<TProgramData>(*tables_)),
-      history_(std::make_unique<TProjectHistory>(*data_, 500, std::vector<TProjectPart>{DesignCriteriaPart(criteria_)})),
+      history_(
+          std::make_unique<TProjectHistory>(*data_, 500, std::vector<TProjectPart>{DesignCriteriaPart(criteria_)})),
       preview_(std::make_unique<TLivePreview>(*data_)) {
   setWindowTitle(QLatin1String(kProgramTitle));
   setWindowIcon(ApplicationIcon());

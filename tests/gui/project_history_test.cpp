@@ -15,7 +15,7 @@
 #include "DefinedTables.h"
 #include "ProgramData.h"
 #include "ProjectHistory.h"
-#include "golden.h"
+#include "example_project.h"
 
 namespace ramvex {
 namespace {
@@ -26,17 +26,7 @@ const char* const kExamples[] = {"cantilever.rv5d",       "layered_sand_clay_roc
                                  "sand_generated.rv5d",   "sand_triangular.rv5d",        "soft_clay_generated.rv5d",
                                  "three_stages.rv5d",     "tieback.rv5d",                "trapezoid_tieback.rv5d"};
 
-struct ProjectHistoryTest : test::ScratchDirTest {
-  std::unique_ptr<TProjectTables> tables = CreateProjectTables();
-  TProgramData project{*tables};
-
-  void Open(const std::string& example) {
-    const fs::path file = fs::current_path() / example;
-    fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / example, file, fs::copy_options::overwrite_existing);
-    project.NewProject();
-    project.OpenProject(file);
-  }
-
+struct ProjectHistoryTest : test::ExampleProjectTest {
   // The data file the project would be saved as, every stage included.
   std::string Text() { return project.AnalysisText(); }
 };

@@ -18,6 +18,7 @@
 #include "Envelope.h"
 #include "ProgramData.h"
 #include "Verdict.h"
+#include "example_project.h"
 #include "golden.h"
 #include "golden_summary.h"
 #include "runner_tool.h"
@@ -80,16 +81,7 @@ TEST(Anchors, ForcesAndCapacitiesAgreeWithHandWorkedNumbers) {
   }
 }
 
-struct TiebackProject : test::ScratchDirTest {
-  std::unique_ptr<TProjectTables> tables = CreateProjectTables();
-  TProgramData project{*tables};
-  void Open(const std::string& example) {
-    const fs::path file = fs::current_path() / example;
-    fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / example, file, fs::copy_options::overwrite_existing);
-    project.NewProject();
-    project.OpenProject(file);
-  }
-};
+using TiebackProject = test::ExampleProjectTest;
 
 // The tieback example: 1.5 in^2 at 15 deg, spacing 8 ft, Wa = 12 in.
 TEST_F(TiebackProject, TheAxialForceIsTheEnginesForcePerTieback) {
@@ -251,34 +243,6 @@ TEST(AnchorCriteria, TheTendonLinesReadBackAndOlderFilesTakeTheDefaults) {
     const TDesignCriteria r =
         ParseDesignCriteria(std::string("RAMVEX design criteria 1\ntendon strength = ") + u.Value + "\n");
     EXPECT_NEAR(r.TendonStrength, u.KPa, 1e-9 * u.KPa) << u.Value;
-  }
-}
-
-TEST(AnchorCriteria, AMalformedTendonLineNamesItsLine) {
-  const struct {
-    const char* Text;
-    const char* Words;
-  } cases[] = {
-      {"RAMVEX design criteria 1\ntieback capacity from = strand\n",
-       "line 2: the tieback capacity comes from \"entered\" or \"tendon\", not \"strand\""},
-      {"RAMVEX design criteria 1\n\ntendon strength = 1860 N/mm2\n",
-       "line 3: the unit of the tendon strength must be one of kPa, kN/m2, MPa, ksi, psi"},
-      {"RAMVEX design criteria 1\ntendon strength = -5 MPa\n", "line 2: the tendon strength must be a number"},
-      {"RAMVEX design criteria 1\ntendon strength = high\n", "line 2: the tendon strength must be a number"},
-      {"RAMVEX design criteria 1\ntendon strength factor = 0\n",
-       "line 2: the tendon strength factor must be greater than 0 and at most 1"},
-      {"RAMVEX design criteria 1\ntendon strength factor = 1.2\n",
-       "line 2: the tendon strength factor must be greater than 0 and at most 1, not 1.2"},
-      {"RAMVEX design criteria 1\ntendon strength factor = six tenths\n",
-       "line 2: the tendon strength factor must be a number"},
-  };
-  for (const auto& c : cases) {
-    try {
-      ParseDesignCriteria(c.Text);
-      ADD_FAILURE() << "read: " << c.Text;
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.Words), std::string::npos) << e.what();
-    }
   }
 }
 

@@ -31,8 +31,9 @@ TOverviewVerdict Verdict(TRunResultsState results, int tiebacks, bool fail) {
               {"Deflection", TCheckState::NotChecked, 0},
               {"Bending moment", TCheckState::Pass, 0.871}};
   for (int k = 1; k <= tiebacks; ++k) {
-    v.Checks.push_back({QStringLiteral("Tieback T%1").arg(k), fail && k == tiebacks ? TCheckState::Fail : TCheckState::Pass,
-                        fail && k == tiebacks ? 1.234 : 0.3});
+    const bool failing = fail && k == tiebacks;
+    v.Checks.push_back({QStringLiteral("Tieback T%1").arg(k), failing ? TCheckState::Fail : TCheckState::Pass,
+                        failing ? 1.234 : 0.3});
   }
   return v;
 }

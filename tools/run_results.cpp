@@ -116,6 +116,11 @@ bool WriteResults(const TRunFiles& files, const TRunOptions& options, int argc, 
                                                                               : std::string("the defaults"))
                   << ")\n";
         WriteTextTable(std::cout, VerdictTable(verdict));
+        const std::vector<TAnchorResult> anchors = AnchorResults(summary, AnchorDataOf(project), criteria);
+        if (!anchors.empty()) {
+          std::cout << "\nTiebacks: forces per tieback\n";
+          WriteTextTable(std::cout, AnchorTable(anchors, summary.Labels));
+        }
         std::cout << (verdict.Pass() ? "Verdict: the wall passes every check made.\n"
                                      : "Verdict: the wall FAILS a check.\n");
         std::cout.flush();

@@ -130,8 +130,9 @@ std::string DescribeTable(const TGridTable* t, const std::string& name, const TT
 
 }  // namespace
 
-TProjectSnapshot TakeSnapshot(const TProgramData& project) {
-  TProjectSnapshot s{project, {}, {}};
+TProjectSnapshot TakeSnapshot(const TProgramData& project, const std::vector<TProjectPart>& parts) {
+  TProjectSnapshot s{project, {}, {}, {}};
+  for (const TProjectPart& p : parts) s.Parts.push_back(p.Take ? p.Take() : std::string());
   for (const TGridTable* t : project.Tables().All()) s.Tables.push_back(t->SaveContent());
   if (project.StageCount > 1) {
     for (int k = 1; k <= project.StageCount; ++k) {
@@ -144,7 +145,11 @@ TProjectSnapshot TakeSnapshot(const TProgramData& project) {
   return s;
 }
 
-void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot) {
+void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot, const std::vector<TProjectPart>& parts) {
+  for (size_t k = 0; k < parts.size() && k < snapshot.Parts.size(); ++k) {
+    const TProjectPart& p = parts[k];
+    if (p.Put && (!p.Take || p.Take() != snapshot.Parts[k])) p.Put(snapshot.Parts[k]);
+  }
   project.AssignValues(snapshot.Values);
   const std::vector<TGridTable*> tables = project.Tables().All();
   for (size_t k = 0; k < tables.size() && k < snapshot.Tables.size(); ++k) tables[k]->RestoreContent(snapshot.Tables[k]);
@@ -156,12 +161,17 @@ void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot) {
   }
 }
 
-bool SameProject(const TProgramData&, const TProjectSnapshot& a, const TProjectSnapshot& b) {
+bool SameProjectObject(const TProjectSnapshot& a, const TProjectSnapshot& b) {
   return ChangedSetting(a.Values, b.Values) == nullptr && a.Tables == b.Tables && a.StageTexts == b.StageTexts;
 }
 
+bool SameProject(const TProgramData&, const TProjectSnapshot& a, const TProjectSnapshot& b) {
+  // The parts first: a few lines of text against every table.
+  return a.Parts == b.Parts && SameProjectObject(a, b);
+}
+
 std::string DescribeChange(const TProgramData& project, const TProjectSnapshot& before,
-                           const TProjectSnapshot& after) {
+                           const TProjectSnapshot& after, const std::vector<TProjectPart>& parts) {
   // Settings come first: a switch of units or stages changes every table
   // too, and is named by its setting.
   if (const char* name = ChangedSetting(before.Values, after.Values)) return name;
@@ -174,33 +184,45 @@ std::string DescribeChange(const TProgramData& project, const TProjectSnapshot& 
     const auto it = before.StageTexts.find(stage);
     if (it == before.StageTexts.end() || it->second != text) return "Stage " + std::to_string(stage);
   }
+  for (size_t k = 0; k < parts.size() && k < before.Parts.size() && k < after.Parts.size(); ++k) {
+    if (before.Parts[k] == after.Parts[k]) continue;
+    if (parts[k].Describe) return parts[k].Describe(before.Parts[k], after.Parts[k]);
+    return parts[k].Name;
+  }
   return "Change";
 }
 
-TProjectHistory::TProjectHistory(TProgramData& project, size_t limit)
-    : project_(project), limit_(std::max<size_t>(limit, 2)) {
+TProjectHistory::TProjectHistory(TProgramData& project, size_t limit, std::vector<TProjectPart> parts)
+    : project_(project), limit_(std::max<size_t>(limit, 2)), parts_(std::move(parts)) {
   Reset();
 }
 
 void TProjectHistory::Reset() {
   states_.clear();
-  states_.push_back({TakeSnapshot(project_), {}});
+  states_.push_back({TakeSnapshot(project_, parts_), {}, ++lastId_});
   current_ = 0;
   saved_ = 0;
+  onlyParts_ = false;
 }
 
 bool TProjectHistory::Record() {
-  TProjectSnapshot now = TakeSnapshot(project_);
-  if (SameProject(project_, states_[current_].State, now)) {
+  TProjectSnapshot now = TakeSnapshot(project_, parts_);
+  TProjectSnapshot& shown = states_[current_].State;
+  // A change of the parts alone keeps the project object's name; the
+  // tables are compared once either way.
+  const bool sameObject = SameProjectObject(shown, now);
+  if (sameObject && shown.Parts == now.Parts) {
     // Held differently (a derived code, another stage in the tables), the
     // same project: the state shown is taken anew.
-    states_[current_].State = std::move(now);
+    shown = std::move(now);
     return false;
   }
-  std::string label = DescribeChange(project_, states_[current_].State, now);
+  std::string label = DescribeChange(project_, shown, now, parts_);
+  const std::uint64_t id = sameObject ? states_[current_].Id : ++lastId_;
+  onlyParts_ = sameObject;
   states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, states_.end());
   if (saved_ && *saved_ > current_) saved_.reset();
-  states_.push_back({std::move(now), std::move(label)});
+  states_.push_back({std::move(now), std::move(label), id});
   current_ = states_.size() - 1;
   if (states_.size() > limit_) {
     states_.erase(states_.begin());
@@ -210,7 +232,7 @@ bool TProjectHistory::Record() {
   return true;
 }
 
-void TProjectHistory::Refresh() { states_[current_].State = TakeSnapshot(project_); }
+void TProjectHistory::Refresh() { states_[current_].State = TakeSnapshot(project_, parts_); }
 
 void TProjectHistory::MarkSaved() {
   Refresh();
@@ -225,16 +247,18 @@ std::string TProjectHistory::RedoText() const {
   return CanRedo() ? "Redo " + states_[current_ + 1].Label : std::string("Redo");
 }
 
+void TProjectHistory::MoveTo(size_t index) {
+  onlyParts_ = states_[index].Id == states_[current_].Id;
+  current_ = index;
+  RestoreSnapshot(project_, states_[current_].State, parts_);
+}
+
 void TProjectHistory::Undo() {
-  if (!CanUndo()) return;
-  --current_;
-  RestoreSnapshot(project_, states_[current_].State);
+  if (CanUndo()) MoveTo(current_ - 1);
 }
 
 void TProjectHistory::Redo() {
-  if (!CanRedo()) return;
-  ++current_;
-  RestoreSnapshot(project_, states_[current_].State);
+  if (CanRedo()) MoveTo(current_ + 1);
 }
 
 }  // namespace ramvex

@@ -10,9 +10,14 @@
 //
 // The history also knows which state was last saved: the project is
 // modified when the state shown is another one, however it got there.
+//
+// Parts of a project that the program keeps beside the project object (the
+// design criteria) join the state as texts through TProjectPart.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +27,17 @@
 
 namespace ramvex {
 
+// A part of the project held outside the project object: its state as a
+// short text, taken after every change and put back by undo and redo.
+struct TProjectPart {
+  // The words of an undo step that changed only this part.
+  std::string Name;
+  std::function<std::string()> Take;
+  std::function<void(const std::string&)> Put;
+  // Optional: finer words for a change from one text to another.
+  std::function<std::string(const std::string& before, const std::string& after)> Describe;
+};
+
 struct TProjectSnapshot {
   // The settings; file names and the links to the program are not part of
   // a state and are never put back.
@@ -30,23 +46,30 @@ struct TProjectSnapshot {
   std::vector<TTableContent> Tables;
   // A staged project's other stages: stage number to its file's text.
   std::map<int, std::string> StageTexts;
+  // The texts of the parts beside the project object, in their order.
+  std::vector<std::string> Parts;
 };
 
 // The project's state as it is now.
-TProjectSnapshot TakeSnapshot(const TProgramData& project);
-// Puts a state back: settings, tables and the other stages' files.
-void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot);
-// Whether two states hold the same project.
+TProjectSnapshot TakeSnapshot(const TProgramData& project, const std::vector<TProjectPart>& parts = {});
+// Puts a state back: settings, tables, the other stages' files and each
+// part whose text differs from its text now.
+void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot,
+                     const std::vector<TProjectPart>& parts = {});
+// Whether two states hold the same project, its parts included.
 bool SameProject(const TProgramData& project, const TProjectSnapshot& a, const TProjectSnapshot& b);
+// Whether they hold the same project object: the settings, the tables and
+// the stages, whatever the parts beside it.
+bool SameProjectObject(const TProjectSnapshot& a, const TProjectSnapshot& b);
 // What changed from one state to the next, in words: the first setting or
 // table that differs ("Wall properties: increment length", "Soil Layers:
-// Depth, row 2", "Tiebacks: rows added").
+// Depth, row 2", "Tiebacks: rows added"), else the first part.
 std::string DescribeChange(const TProgramData& project, const TProjectSnapshot& before,
-                           const TProjectSnapshot& after);
+                           const TProjectSnapshot& after, const std::vector<TProjectPart>& parts = {});
 
 class TProjectHistory {
  public:
-  explicit TProjectHistory(TProgramData& project, size_t limit = 500);
+  explicit TProjectHistory(TProgramData& project, size_t limit = 500, std::vector<TProjectPart> parts = {});
 
   // A new start: the project as it is now, saved (New, Open).
   void Reset();
@@ -71,14 +94,30 @@ class TProjectHistory {
   bool Modified() const { return !saved_ || *saved_ != current_; }
   size_t Size() const { return states_.size(); }
 
+  // Names the project object's state shown: it stays while only the parts
+  // change, and comes back when undo or redo returns to a state, so that
+  // what was worked out of the project (a run's results) can tell whether
+  // it still belongs to it.
+  std::uint64_t ProjectId() const { return states_[current_].Id; }
+  // The last Record, Undo or Redo changed only the parts: the project
+  // object, and so its analysis, is as it was.
+  bool OnlyPartsChanged() const { return onlyParts_; }
+
  private:
   struct TStep {
     TProjectSnapshot State;
     // What changed from the state before to this one.
     std::string Label;
+    std::uint64_t Id = 0;
   };
+  // Moves to the state at index, telling whether only the parts differ.
+  void MoveTo(size_t index);
+
   TProgramData& project_;
   size_t limit_;
+  std::vector<TProjectPart> parts_;
+  std::uint64_t lastId_ = 0;
+  bool onlyParts_ = false;
   std::vector<TStep> states_;
   size_t current_ = 0;
   std::optional<size_t> saved_;

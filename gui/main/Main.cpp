@@ -30,6 +30,7 @@
 #include "Criteria.h"
 #include "Icons.h"
 #include "InputDialog.h"
+#include "CriteriaHistory.h"
 #include "OverviewForm.h"
 #include "ProgramSettings.h"
 #include "Stage.h"
@@ -68,13 +69,23 @@ bool Exists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// The plot data were written after the data file was last saved: the
+// results of the project as the data file holds it.
+bool ResultsNewerThanData(const std::string& data) {
+  std::error_code a, b;
+  const auto plot = std::filesystem::last_write_time(SiblingFile(data, ".rv5p"), a);
+  const auto file = std::filesystem::last_write_time(data, b);
+  return !a && !b && plot >= file;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       tables_(CreateProjectTables()),
       data_(std::make_unique<TProgramData>(*tables_)),
-      history_(std::make_unique<TProjectHistory>(*data_)),
+      history_(
+          std::make_unique<TProjectHistory>(*data_, 500, std::vector<TProjectPart>{DesignCriteriaPart(criteria_)})),
       preview_(std::make_unique<TLivePreview>(*data_)) {
   setWindowTitle(QLatin1String(kProgramTitle));
   setWindowIcon(ApplicationIcon());
@@ -475,7 +486,8 @@ void TMainForm::RecordChange() {
   }
   if (!changed) return;
   data_->Modified = true;
-  preview_->ProjectChanged();
+  // The criteria alone change no analysis.
+  if (!history_->OnlyPartsChanged()) preview_->ProjectChanged();
   UpdateCommands();
   SetCaption();
 }
@@ -496,16 +508,49 @@ void TMainForm::UndoChange(bool redo) {
   if (!data_->Modified) {
     for (TGridTable* t : tables_->All()) t->ResetChanged();
   }
-  preview_->ProjectChanged();
+  if (!history_->OnlyPartsChanged()) preview_->ProjectChanged();
   ShowStageState();
   RefreshDialogs();
   SetCaption();
   UpdateCommands();
+  // The windows that show the project (the overview and its verdict).
+  NoteProjectChange();
 }
 
 void TMainForm::StartHistory() {
   history_->Reset();
   preview_->RunNow();
+}
+
+void TMainForm::NoteRunResults(bool available, bool ofThisProject) {
+  runResults_ = available;
+  ++resultsRead_;
+  resultsOf_.reset();
+  if (available && ofThisProject) resultsOf_ = history_->ProjectId();
+}
+
+TOverviewVerdict TMainForm::RunVerdict() {
+  TOverviewVerdict none;
+  none.Results = TRunResultsState::None;
+  if (!runResults_ || !ResultsAvailable || !resultsHost_) return none;
+  const bool current = resultsOf_ && *resultsOf_ == history_->ProjectId();
+  if (current && (verdictCache_.Read != resultsRead_ || !(verdictCache_.Criteria == criteria_))) {
+    TOverviewVerdict v;
+    v.Results = TRunResultsState::Current;
+    try {
+      const std::optional<TVerdict> verdict = resultsHost_->LastRunVerdict(criteria_);
+      v = verdict ? OverviewVerdictOf(*verdict, TRunResultsState::Current) : none;
+    } catch (const std::exception& e) {
+      v.Problem = QStringLiteral("the design checks could not be worked out: ") + QString::fromUtf8(e.what());
+    }
+    verdictCache_ = {resultsRead_, criteria_, v};
+  }
+  if (current) return verdictCache_.Verdict;
+  // The checks of the run as they were, marked out of date.
+  TOverviewVerdict stale = verdictCache_.Read == resultsRead_ ? verdictCache_.Verdict : TOverviewVerdict{};
+  if (stale.Results == TRunResultsState::None) return none;
+  stale.Results = TRunResultsState::OutOfDate;
+  return stale;
 }
 
 void TMainForm::ReadCriteria() {
@@ -635,6 +680,7 @@ void TMainForm::OpenStartFile(const QString& argument) {
   RefreshDialogs();
   ReadCriteria();
   StartHistory();
+  NoteRunResults(ResultsAvailable, ResultsNewerThanData(data_->DataFileName));
   ShowOverview();
   UpdateCommands();
 }
@@ -649,6 +695,7 @@ void TMainForm::FileNew() {
   ShowStageState();
   ReadCriteria();
   StartHistory();
+  NoteRunResults(false, false);
   ShowOverview();
   UpdateCommands();
 }
@@ -702,6 +749,7 @@ void TMainForm::OpenFileName(const QString& path, int version) {
   RefreshDialogs();
   ReadCriteria();
   StartHistory();
+  NoteRunResults(ResultsAvailable, ResultsNewerThanData(data_->DataFileName));
   ShowOverview();
   UpdateCommands();
 }
@@ -837,6 +885,7 @@ void TMainForm::ShowOverview() {
                                                             : QSize(900, 580));
     connect(this, &TMainForm::ProjectChanged, overview_, &TOverviewForm::Refresh);
     overview_->SetPreview(preview_.get());
+    overview_->VerdictSource = [this] { return RunVerdict(); };
   }
   overview_->Refresh();
   auto* sub = qobject_cast<QMdiSubWindow*>(overview_->parentWidget());

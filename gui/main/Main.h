@@ -11,7 +11,9 @@
 
 #include <array>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "DefinedTables.h"
@@ -21,6 +23,7 @@
 #include "MainCommands.h"
 #include "MainFiles.h"
 #include "OutsidePrograms.h"
+#include "OverviewVerdict.h"
 #include "ProgramData.h"
 #include "ProjectHistory.h"
 #include "ResultsHost.h"
@@ -108,7 +111,8 @@ class TMainForm : public QMainWindow {
   // (when they are not the defaults or the file is there).
   const TDesignCriteria& DesignCriteria() const { return criteria_; }
   void SetDesignCriteria(const TDesignCriteria& criteria);
-  // Options, Design Criteria: ChooseCriteria shows the window.
+  // Options, Design Criteria: ChooseCriteria shows the window.  A change
+  // is a step of the undo history like any other.
   void EditCriteria();
   std::function<bool(TDesignCriteria& criteria, int unitSystem)> ChooseCriteria;
 
@@ -124,6 +128,14 @@ class TMainForm : public QMainWindow {
 
   // Result of the last read of a plot data file.
   bool ResultsAvailable = false;
+  // The results on disk were just read (a run, an open, a new project):
+  // whether there are any, and whether they are the results of the project
+  // as it stands now.
+  void NoteRunResults(bool available, bool ofThisProject);
+  // The verdict of the last run for the project overview: none, current,
+  // or out of date when the project changed after the run.  Worked out
+  // again only for new results or other criteria.
+  TOverviewVerdict RunVerdict();
   // Every command's enabled, checked and visible state from the project.
   void UpdateCommands();
   void UpdateResultCommands() { UpdateCommands(); }
@@ -221,9 +233,22 @@ class TMainForm : public QMainWindow {
 
   std::unique_ptr<TProjectTables> tables_;
   std::unique_ptr<TProgramData> data_;
+  // Before the history, which reads them as it starts.
+  TDesignCriteria criteria_;
   std::unique_ptr<TProjectHistory> history_;
   std::unique_ptr<TLivePreview> preview_;
-  TDesignCriteria criteria_;
+  // The project state the results on disk are of (TProjectHistory's
+  // ProjectId); none when they are of an older one or there are none.
+  std::optional<std::uint64_t> resultsOf_;
+  // Counts the reads of results; the verdict worked out for a read and
+  // the criteria it was worked out with.
+  bool runResults_ = false;
+  int resultsRead_ = 0;
+  struct TVerdictCache {
+    int Read = -1;
+    TDesignCriteria Criteria;
+    TOverviewVerdict Verdict;
+  } verdictCache_;
   QMdiArea* mdi_;
   QLabel* status_;
   std::array<QAction*, kCommandCount> actions_{};

@@ -112,7 +112,10 @@ void TProgramResults::RunAnalysis() {
   // stays in view after the run closes the other windows.
   const bool overview = form_.Overview() != nullptr;
   const TRunOutcome outcome = ramvex::RunAnalysis(form_.Data(), env);
-  if (outcome.ResultsAvailable) form_.ResultsAvailable = *outcome.ResultsAvailable;
+  if (outcome.ResultsAvailable) {
+    form_.ResultsAvailable = *outcome.ResultsAvailable;
+    form_.NoteRunResults(form_.ResultsAvailable, true);
+  }
   form_.UpdateResultCommands();
   form_.CloseChildWindows();
   if (overview) form_.ShowOverview();
@@ -146,6 +149,13 @@ void TProgramResults::ShowChecks(const TResultsSummary& summary) {
     summary_->SetVerdict({}, QString());
     summary_->SetEmbedment(QStringLiteral("The design checks could not be worked out: ") + QString::fromUtf8(e.what()));
   }
+}
+
+std::optional<TVerdict> TProgramResults::LastRunVerdict(const TDesignCriteria& criteria) {
+  const std::string& data = form_.Data().DataFileName;
+  const TResultsSummary summary = SummarizeRun(form_.Data(), graphs_, SiblingFile(data, ".rv5o"));
+  if (!summary.ReportRead) return std::nullopt;
+  return ProjectVerdict(form_.Data(), summary, LoadPlotFile(SiblingFile(data, ".rv5p")), criteria);
 }
 
 void TProgramResults::CloseResultWindows() {

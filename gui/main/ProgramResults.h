@@ -75,6 +75,7 @@ class TProgramResults : public QObject, public TResultsHost {
   void WriteCalcReport() override;
   void ShowDesignCheck() override;
   void ShowDesignCode() override;
+  std::optional<TVerdict> LastRunVerdict(const TDesignCriteria& criteria) override;
   void Switch3D(int subject) override;
   bool SwitchState(int subject) const override;
   void Set3DMouseMode(int mode, bool zoomWindow) override;

@@ -6,7 +6,11 @@
 
 #include <QString>
 
+#include <optional>
+
+#include "DesignCriteria.h"
 #include "MainCommands.h"
+#include "Verdict.h"
 
 namespace ramvex {
 
@@ -29,6 +33,9 @@ class TResultsHost {
   virtual void WriteCalcReport() = 0;
   virtual void ShowDesignCheck() = 0;
   virtual void ShowDesignCode() = 0;
+  // The design checks of the last run's results under the criteria; none
+  // when there are no results.  Raises what reading them raises.
+  virtual std::optional<TVerdict> LastRunVerdict(const TDesignCriteria&) { return std::nullopt; }
 
   // Opens the 3D view or brings it up; false when there is none to show.
   virtual bool Open3DView() = 0;

@@ -44,6 +44,10 @@ constexpr double kArrowSpacing = 1.5;
 // The most a sloping backfill rises or falls on the section: below the
 // surcharge bars, which stand 1.6 and 2.4 lines above the wall top.
 constexpr double kSlopeRise = 1.2;
+// The verdict's checks stand in columns at least this many lines wide,
+// in at most so many rows; the rest are counted in the last cell.
+constexpr double kCheckColumnLines = 17;
+constexpr int kMostCheckRows = 4;
 
 QString Num(double v) { return QString::fromStdString(FormatGeneral(static_cast<long double>(v), 6)); }
 QString U(const char* unitString, int system) { return QString::fromStdString(RenderUnits(unitString, system)); }
@@ -93,6 +97,41 @@ QPolygonF Arrow(const QLineF& shaft, double head) {
   a.setAngle(back.angle() + 25);
   b.setAngle(back.angle() - 25);
   return QPolygonF({shaft.p1(), shaft.p2(), a.p2(), shaft.p2(), b.p2()});
+}
+
+// The verdict's heading and checks, from top down, across width.
+std::vector<TOverviewLabel> VerdictLabels(const TOverviewVerdict& v, double left, double top, double width,
+                                          double lineHeight) {
+  std::vector<TOverviewLabel> out;
+  if (v.Results == TRunResultsState::Unknown || width <= 0) return out;
+  const bool faint = v.Results == TRunResultsState::OutOfDate;
+  TOverviewLabel heading;
+  heading.Kind = TOverviewLabelKind::Verdict;
+  heading.Lines = {VerdictHeading(v)};
+  heading.Box = QRectF(left, top, width, lineHeight);
+  heading.Strong = true;
+  heading.Alarm = v.Results == TRunResultsState::Current && !v.Pass();
+  heading.Faint = faint;
+  out.push_back(heading);
+  if (v.Results == TRunResultsState::None || v.Checks.empty()) return out;
+  const int count = static_cast<int>(v.Checks.size());
+  const int columns = std::max(1, static_cast<int>(width / (kCheckColumnLines * lineHeight)));
+  const int rows = std::min(kMostCheckRows, (count + columns - 1) / columns);
+  const double cell = width / columns;
+  const int cells = rows * columns;
+  for (int i = 0; i < count && i < cells; ++i) {
+    // Down each column first: the checks read in their order.
+    TOverviewLabel l;
+    l.Kind = TOverviewLabelKind::Verdict;
+    const bool last = i == cells - 1 && count > cells;
+    l.Lines = {last ? QStringLiteral("... %1 more checks in the Results Summary").arg(count - cells + 1)
+                    : VerdictCheckText(v.Checks[static_cast<size_t>(i)])};
+    l.Box = QRectF(left + (i / rows) * cell, top + (1 + i % rows) * lineHeight, cell - lineHeight / 2, lineHeight);
+    l.Alarm = !last && v.Checks[static_cast<size_t>(i)].State == TCheckState::Fail && !faint;
+    l.Faint = faint;
+    out.push_back(l);
+  }
+  return out;
 }
 
 }  // namespace
@@ -147,8 +186,21 @@ TOverviewLayout LayoutOverview(const TProjectOverview& o, const QRect& frame, in
   title.Box = QRectF(left + margin, top + margin, frame.width() - 2 * margin, lh);
   lay.Labels.push_back(title);
 
+  // The verdict of the last run across the foot of the frame; the section
+  // and its label columns end above it.
+  std::vector<TOverviewLabel> verdict = VerdictLabels(o.Verdict, left + margin, 0, frame.width() - 2 * margin, lh);
+  double verdictHeight = 0;
+  for (const TOverviewLabel& l : verdict) verdictHeight = std::max(verdictHeight, l.Box.bottom());
+  const double foot = bottom - margin - verdictHeight;
+  for (TOverviewLabel& l : verdict) {
+    l.Box.translate(0, foot);
+    lay.VerdictArea |= l.Box;
+    lay.Labels.push_back(l);
+  }
+  const double aboveVerdict = verdictHeight > 0 ? foot - lh / 4 : bottom - margin;
+
   lay.Section = QRectF(QPointF(left + margin + column + margin, top + margin + kTitleLines * lh),
-                       QPointF(right - margin - column - margin, bottom - margin - kScaleLines * lh));
+                       QPointF(right - margin - column - margin, aboveVerdict - kScaleLines * lh));
   lay.Top = lay.Section.top() + kSurchargeLines * lh;
 
   // The depth shown: the wall, every excavation level and the soil to a
@@ -434,7 +486,7 @@ TOverviewLayout LayoutOverview(const TProjectOverview& o, const QRect& frame, in
   }
 
   const double columnsTop = lay.Section.top();
-  const double columnsBottom = bottom - margin;
+  const double columnsBottom = aboveVerdict;
   Stack(leftLabels, left + margin, column, columnsTop, columnsBottom, lh);
   Stack(rightLabels, sr + margin, column, columnsTop, columnsBottom, lh);
   for (auto* list : {&leftLabels, &rightLabels}) {
@@ -627,10 +679,10 @@ void DrawOverview(QPainter& painter, const QRect& frame, const TProjectOverview&
       if (leftColumn && from.x() < l.Target.x()) painter.drawLine(from, l.Target);
       if (!leftColumn) painter.drawLine(from, l.Target);
     }
-    painter.setPen(style.Ink);
+    painter.setPen(l.Alarm ? style.Load : l.Faint ? QColor(120, 120, 120) : style.Ink);
     for (int i = 0; i < l.Lines.size(); ++i) {
       const bool strong = (l.Kind == TOverviewLabelKind::Title && l.Box.top() < lay.Section.top()) ||
-                          (i == 0 && l.Kind == TOverviewLabelKind::Layer);
+                          (i == 0 && l.Kind == TOverviewLabelKind::Layer) || l.Strong;
       painter.setFont(strong ? bold : style.Font);
       const QFontMetricsF m(painter.font(), painter.device());
       const QRectF line(l.Box.left(), l.Box.top() + i * lineHeight, l.Box.width(), lineHeight);

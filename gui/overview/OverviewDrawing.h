@@ -28,7 +28,7 @@ class QPainter;
 namespace ramvex {
 
 enum class TOverviewLabelKind {
-  Title, Layer, Water, Excavation, Surcharge, Tieback, Load, Spring, Restraint, Wall, Stage
+  Title, Layer, Water, Excavation, Surcharge, Tieback, Load, Spring, Restraint, Wall, Stage, Verdict
 };
 
 struct TOverviewLabel {
@@ -39,6 +39,10 @@ struct TOverviewLabel {
   // Where its leader ends on the drawing; a null point for no leader.
   QPointF Target;
   bool Leader = false;
+  // Bold; in the load colour (a failed check); greyed (out of date).
+  bool Strong = false;
+  bool Alarm = false;
+  bool Faint = false;
 };
 
 struct TOverviewBand {
@@ -101,6 +105,9 @@ struct TOverviewLayout {
   // Top view of spaced piles: circles of diameter Wp at spacing Wa.
   std::vector<QRectF> TopView;
   QLineF ScaleBar;
+  // The verdict of the last run across the foot of the frame (its labels
+  // are among Labels); empty when the overview shows none.
+  QRectF VerdictArea;
   std::vector<TOverviewLabel> Labels;
 };
 

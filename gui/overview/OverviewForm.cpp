@@ -81,6 +81,7 @@ QWidget* TOverviewForm::Canvas() const { return canvas_; }
 
 bool TOverviewForm::Refresh() {
   TProjectOverview now = BuildOverview(project_);
+  if (VerdictSource) now.Verdict = VerdictSource();
   if (now == overview_) return false;
   overview_ = std::move(now);
   ++redraws_;

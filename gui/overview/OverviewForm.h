@@ -53,6 +53,11 @@ class TOverviewForm : public QWidget {
   void PrintClick();
   void SaveClick();
 
+  // The verdict of the program's last run, read on every Refresh; it must
+  // be quick (the program works it out once per run and criteria).  None
+  // shows no verdict.
+  std::function<TOverviewVerdict()> VerdictSource;
+
   // The file chosen for Save To Disk, empty on cancel; replaceable so that
   // the command runs without a user.
   std::function<QString()> ChooseSaveFile;

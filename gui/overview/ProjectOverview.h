@@ -11,6 +11,8 @@
 #include <QString>
 #include <vector>
 
+#include "OverviewVerdict.h"
+
 namespace ramvex {
 
 class TProgramData;
@@ -109,6 +111,9 @@ struct TProjectOverview {
   std::vector<TOverviewTieback> Tiebacks;
   std::vector<TOverviewSpring> Springs;
   std::vector<TOverviewRestraint> Restraints;
+  // The verdict of the program's last run, set by the program: not read
+  // from the project.
+  TOverviewVerdict Verdict;
 
   // Piles that stand apart, shown with a top view of their spacing.
   bool SpacedPiles() const { return PYWidth > 0 && ActiveWidth > PYWidth; }

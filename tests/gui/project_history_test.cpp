@@ -15,7 +15,7 @@
 #include "DefinedTables.h"
 #include "ProgramData.h"
 #include "ProjectHistory.h"
-#include "golden.h"
+#include "example_project.h"
 
 namespace ramvex {
 namespace {
@@ -26,17 +26,7 @@ const char* const kExamples[] = {"cantilever.rv5d",       "layered_sand_clay_roc
                                  "sand_generated.rv5d",   "sand_triangular.rv5d",        "soft_clay_generated.rv5d",
                                  "three_stages.rv5d",     "tieback.rv5d",                "trapezoid_tieback.rv5d"};
 
-struct ProjectHistoryTest : test::ScratchDirTest {
-  std::unique_ptr<TProjectTables> tables = CreateProjectTables();
-  TProgramData project{*tables};
-
-  void Open(const std::string& example) {
-    const fs::path file = fs::current_path() / example;
-    fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / example, file, fs::copy_options::overwrite_existing);
-    project.NewProject();
-    project.OpenProject(file);
-  }
-
+struct ProjectHistoryTest : test::ExampleProjectTest {
   // The data file the project would be saved as, every stage included.
   std::string Text() { return project.AnalysisText(); }
 };
@@ -244,6 +234,70 @@ TEST_F(ProjectHistoryTest, AnOptionSwitchedOffAndOnKeepsItsRows) {
   history.Undo();
   history.Undo();
   EXPECT_EQ(Text(), before);
+}
+
+// A part beside the project object joins every state: undo and redo put
+// its text back, a change of it alone is a step named by it, and the
+// project object's name stays the same over such steps (what was worked
+// out of the project still belongs to it) and comes back with undo.
+TEST_F(ProjectHistoryTest, APartBesideTheProjectIsUndoneWithItAndKeepsTheProjectsName) {
+  Open("tieback.rv5d");
+  std::string side = "a";
+  int puts = 0;
+  TProjectPart part;
+  part.Name = "Side";
+  part.Take = [&] { return side; };
+  part.Put = [&](const std::string& text) {
+    side = text;
+    ++puts;
+  };
+  TProjectHistory history(project, 500, {part});
+  const auto opened = history.ProjectId();
+  side = "b";
+  ASSERT_TRUE(history.Record());
+  EXPECT_TRUE(history.OnlyPartsChanged());
+  EXPECT_EQ(history.ProjectId(), opened);
+  EXPECT_EQ(history.UndoText(), "Undo Side");
+  EXPECT_TRUE(history.Modified());
+  project.Title = "Changed";
+  ASSERT_TRUE(history.Record());
+  EXPECT_FALSE(history.OnlyPartsChanged());
+  const auto changed = history.ProjectId();
+  EXPECT_NE(changed, opened);
+  EXPECT_EQ(history.UndoText(), "Undo Title");
+  side = "c";
+  ASSERT_TRUE(history.Record());
+  EXPECT_EQ(history.ProjectId(), changed);
+  EXPECT_FALSE(history.Record());  // nothing changed
+
+  history.Undo();  // side back to "b"
+  EXPECT_EQ(side, "b");
+  EXPECT_TRUE(history.OnlyPartsChanged());
+  EXPECT_EQ(history.ProjectId(), changed);
+  history.Undo();  // the title back
+  EXPECT_FALSE(history.OnlyPartsChanged());
+  EXPECT_EQ(project.Title, "Anchored sheet-pile wall with one tieback row");
+  EXPECT_EQ(history.ProjectId(), opened);
+  EXPECT_EQ(side, "b");
+  history.Undo();
+  EXPECT_EQ(side, "a");
+  EXPECT_FALSE(history.Modified());
+  EXPECT_EQ(history.ProjectId(), opened);
+  const int before = puts;
+  history.Redo();
+  history.Redo();
+  history.Redo();
+  EXPECT_EQ(side, "c");
+  EXPECT_EQ(project.Title, "Changed");
+  // Put only where the part's text differs: the step of the title alone
+  // leaves it.
+  EXPECT_EQ(puts, before + 2);
+  // A part's own words for its change.
+  part.Describe = [](const std::string& a, const std::string& b) { return "Side: " + a + " to " + b; };
+  TProjectHistory described(project, 500, {part});
+  side = "d";
+  ASSERT_TRUE(described.Record());
+  EXPECT_EQ(described.UndoText(), "Undo Side: c to d");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ const TUnit kLengthUnits[] = {{"m", 1}, {"mm", 0.001}, {"in", kMetresPerInch}, {
 const TUnit kMomentUnits[] = {
     {"kN-m", 1}, {"m-kN", 1}, {"in-kips", kKNmPerInchKip}, {"ft-kips", 12 * kKNmPerInchKip}};
 const TUnit kForceUnits[] = {{"kN", 1}, {"kips", kKNPerKip}, {"lbs", kKNPerKip / 1000}};
+const TUnit kStressUnits[] = {
+    {"kPa", 1}, {"kN/m2", 1}, {"MPa", 1000}, {"ksi", kKPaPerKsi}, {"psi", kKPaPerKsi / 1000}};
 
 std::string Number(double v) {
   char buf[64];
@@ -147,14 +149,15 @@ bool ReadStructural(TDesignCriteria& c, const std::string& name, const std::stri
 }  // namespace
 
 TCriteriaDisplay CriteriaDisplay(int unitSystem) {
-  if (unitSystem == 2) return {1000, 1, 1, "mm", "kN-m", "kN"};
-  return {1 / kMetresPerInch, 1 / kKNmPerInchKip, 1 / kKNPerKip, "in", "in-kips", "kips"};
+  if (unitSystem == 2) return {1000, 1, 1, "mm", "kN-m", "kN", 0.001, "MPa"};
+  return {1 / kMetresPerInch, 1 / kKNmPerInchKip, 1 / kKNPerKip, "in", "in-kips", "kips", 1 / kKPaPerKsi, "ksi"};
 }
 
 TCriteriaEntry CriteriaEntry(const TDesignCriteria& c, int unitSystem) {
   const TCriteriaDisplay d = CriteriaDisplay(unitSystem);
-  TCriteriaEntry e{c.PassiveFactor, c.DeflectionKind, c.Deflection, c.MomentCapacity * d.Moment,
-                   c.TiebackCapacity * d.Force};
+  TCriteriaEntry e{c.PassiveFactor,  c.DeflectionKind,   c.Deflection,
+                   c.MomentCapacity * d.Moment, c.TiebackCapacity * d.Force, c.TiebackBasis,
+                   c.TendonStrength * d.Stress, c.TendonFactor};
   if (c.DeflectionKind == TDeflectionLimit::Absolute) e.Deflection = c.Deflection * d.Length;
   return e;
 }
@@ -168,6 +171,9 @@ TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& e, int unitSystem, const T
   c.PassiveFactor = e.PassiveFactor;
   c.MomentCapacity = e.MomentCapacity / d.Moment;
   c.TiebackCapacity = e.TiebackCapacity / d.Force;
+  c.TiebackBasis = e.TiebackBasis;
+  c.TendonStrength = e.TendonStrength / d.Stress;
+  c.TendonFactor = e.TendonFactor;
   if (e.DeflectionKind != TDeflectionLimit::None && e.Deflection > 0) {
     c.DeflectionKind = e.DeflectionKind;
     c.Deflection = e.DeflectionKind == TDeflectionLimit::Absolute ? e.Deflection / d.Length : e.Deflection;
@@ -200,6 +206,11 @@ std::string DesignCriteriaText(const TDesignCriteria& c) {
   out += "beta B = " + Number(c.Structural.BetaB) + "\n";
   out += "allowable bending = " + Number(c.Structural.AllowableBending) + " f_y\n";
   out += "allowable shear = " + Number(c.Structural.AllowableShear) + " f_y\n";
+  // The tendon lines, all together at the end.
+  out += std::string("tieback capacity from = ") +
+         (c.TiebackBasis == TTiebackCapacity::Tendon ? "tendon" : "entered") + "\n";
+  out += "tendon strength = " + Number(c.TendonStrength) + " kPa\n";
+  out += "tendon strength factor = " + Number(c.TendonFactor) + "\n";
   return out;
 }
 
@@ -241,12 +252,44 @@ TDesignCriteria ParseDesignCriteria(const std::string& text) {
       c.TiebackCapacity = ReadQuantity(value, kForceUnits, number, name);
     } else if (ReadStructural(c, name, value, number)) {
       continue;
+    } else if (name == "tieback capacity from") {
+      // The tendon lines.
+      if (value == "entered") {
+        c.TiebackBasis = TTiebackCapacity::Entered;
+      } else if (value == "tendon") {
+        c.TiebackBasis = TTiebackCapacity::Tendon;
+      } else {
+        Fail(number, "the tieback capacity comes from \"entered\" or \"tendon\", not \"" + value + "\"");
+      }
+    } else if (name == "tendon strength") {
+      c.TendonStrength = ReadQuantity(value, kStressUnits, number, name);
+    } else if (name == "tendon strength factor") {
+      c.TendonFactor = ReadNumber(value, number, name);
+      if (!(c.TendonFactor > 0) || c.TendonFactor > 1) {
+        Fail(number, "the tendon strength factor must be greater than 0 and at most 1, not " + value);
+      }
     } else {
       // A name of a later version: its reader will know it.
       continue;
     }
   }
   return c;
+}
+
+std::string DescribeCriteriaChange(const std::string& before, const std::string& after) {
+  std::istringstream a(before), b(after);
+  std::string la, lb;
+  while (true) {
+    const bool ra = static_cast<bool>(std::getline(a, la));
+    const bool rb = static_cast<bool>(std::getline(b, lb));
+    if (!ra && !rb) break;
+    if (ra && rb && la == lb) continue;
+    const std::string& line = rb ? lb : la;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) break;
+    return "Design criteria: " + Trim(line.substr(0, eq));
+  }
+  return "Design criteria";
 }
 
 TDesignCriteria LoadDesignCriteria(const std::filesystem::path& dataFile) {

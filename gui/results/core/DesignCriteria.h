@@ -28,8 +28,18 @@ struct TSectionChoice {
 inline constexpr double kMetresPerInch = 0.0254;
 inline constexpr double kKNPerKip = 4.4482216152605;
 inline constexpr double kKNmPerInchKip = kKNPerKip * kMetresPerInch;
+// kN/m^2 per ksi: a kip over a square inch.
+inline constexpr double kKPaPerKsi = kKNPerKip / (kMetresPerInch * kMetresPerInch);
 
 enum class TDeflectionLimit { None, Absolute, ExcavationRatio };
+
+// Where a tieback's capacity comes from: entered per tieback, or its
+// tendon's area (from the tieback table) times a strength and a factor.
+enum class TTiebackCapacity { Entered, Tendon };
+// The design load limit on the specified tensile strength f_pu of the
+// prestressing steel: PTI DC35.1-14 and FHWA-IF-99-015 (GEC No. 4), see
+// Anchors.h.
+inline constexpr double kTendonFactorDefault = 0.6;
 
 struct TDesignCriteria {
   // Factor of safety on the passive resistance of the limit equilibrium.
@@ -47,6 +57,11 @@ struct TDesignCriteria {
   TSectionChoice WallSection;
   std::map<int, TSectionChoice> RowSections;
   TStructuralFactors Structural;
+  TTiebackCapacity TiebackBasis = TTiebackCapacity::Entered;
+  // The tendon's strength (f_pu, or the yield strength of a bar) in kN/m^2,
+  // 0 for none, and the factor on it.
+  double TendonStrength = 0;
+  double TendonFactor = kTendonFactorDefault;
   bool operator==(const TDesignCriteria&) const = default;
 };
 
@@ -58,6 +73,9 @@ struct TCriteriaDisplay {
   const char* LengthUnit;
   const char* MomentUnit;
   const char* ForceUnit;
+  // Tendon strength: ksi or MPa.
+  double Stress;
+  const char* StressUnit;
 };
 TCriteriaDisplay CriteriaDisplay(int unitSystem);
 
@@ -70,6 +88,9 @@ struct TCriteriaEntry {
   double Deflection = 0;
   double MomentCapacity = 0;
   double TiebackCapacity = 0;
+  TTiebackCapacity TiebackBasis = TTiebackCapacity::Entered;
+  double TendonStrength = 0;
+  double TendonFactor = kTendonFactorDefault;
 };
 TCriteriaEntry CriteriaEntry(const TDesignCriteria& criteria, int unitSystem);
 // Back from the window; a deflection limit of 0 is no limit.  The wall's
@@ -83,6 +104,9 @@ std::filesystem::path DesignCriteriaPath(const std::filesystem::path& dataFile);
 std::string DesignCriteriaText(const TDesignCriteria& criteria);
 // Raises std::runtime_error naming the line and what it should hold.
 TDesignCriteria ParseDesignCriteria(const std::string& text);
+// What changed from one criteria text to another, for an undo step:
+// "Design criteria: tendon strength" (the first line that differs).
+std::string DescribeCriteriaChange(const std::string& before, const std::string& after);
 // The criteria of a data file; the defaults when it has no criteria file.
 // A file that does not read raises std::runtime_error naming it.
 TDesignCriteria LoadDesignCriteria(const std::filesystem::path& dataFile);

@@ -103,7 +103,8 @@ TResultsSummary SummarizeResults(const std::string& title, const TReportOutcome&
       p.Shear = Largest(p.Nodes, &TNodeResult::Shear);
     }
     for (const TReportTieback& t : r.Tiebacks)
-      p.Tiebacks.push_back({t.Number, t.Depth * scale.Depth, t.TiebackForce * scale.Force});
+      p.Tiebacks.push_back(
+          {t.Number, t.Depth * scale.Depth, t.TiebackForce * scale.Force, t.HorizontalForce * scale.Force});
     s.Problems.push_back(std::move(p));
   }
   return s;

@@ -34,6 +34,9 @@ struct TTiebackForce {
   int Number = 0;
   double Depth = 0;  // depth unit
   double Force = 0;  // per tieback, tieback force unit
+  // Horizontal force per station (per width Wa of wall), tieback force
+  // unit.
+  double Horizontal = 0;
 };
 
 // One node in the summary's units; Slope is NaN when the report gives none.

@@ -66,7 +66,8 @@ const char* CheckStateText(TCheckState state) {
 }
 
 TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summary, const TEnvelope& envelope,
-                   const TEmbedmentReport& embedment, double excavation, const TStructuralCheck* structural) {
+                   const TEmbedmentReport& embedment, double excavation, const TStructuralCheck* structural,
+                   const std::vector<std::vector<TAnchorData>>& anchorData) {
   TVerdict v;
   const TSummaryUnits& u = summary.Labels;
   const TToResults to = ToResults(summary.Units);
@@ -157,31 +158,44 @@ TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summa
     v.Checks.push_back(c);
   }
 
-  // Tiebacks: the largest force per tieback over every problem.
+  // Tiebacks: one check per tieback, its axial force against its
+  // capacity in the problem where it comes nearest to it (the largest
+  // force when there is no capacity).
   {
-    TCheck c{"Tieback force", "", "", 0, TCheckState::NotChecked, "no tieback capacity set"};
-    double largest = -1;
-    std::string where;
-    for (const TProblemSummary& p : summary.Problems) {
-      for (const TTiebackForce& t : p.Tiebacks) {
-        if (std::fabs(t.Force) > largest) {
-          largest = std::fabs(t.Force);
-          where = p.Name + ", tieback " + std::to_string(t.Number) + " at " + NumberText(t.Depth) + " " + u.Depth;
+    const std::vector<TAnchorResult> anchors = AnchorResults(summary, anchorData, criteria);
+    if (anchors.empty()) {
+      v.Checks.push_back({"Tieback force", "", "", 0, TCheckState::NotChecked, "no tiebacks"});
+    }
+    int last = 0;
+    for (const TAnchorResult& a : anchors) last = std::max(last, a.Number);
+    for (int n = 1; n <= last; ++n) {
+      const TAnchorResult* governing = nullptr;
+      auto ratio = [](const TAnchorResult& a) {
+        return a.Capacity > 0 ? std::fabs(a.Force.Axial) / a.Capacity : -1.0;
+      };
+      for (const TAnchorResult& a : anchors) {
+        if (a.Number != n) continue;
+        if (!governing || ratio(a) > ratio(*governing) ||
+            (ratio(a) == ratio(*governing) && std::fabs(a.Force.Axial) > std::fabs(governing->Force.Axial))) {
+          governing = &a;
         }
       }
-    }
-    if (largest < 0) {
-      c.Note = "no tiebacks";
-    } else {
-      c.Demand = NumberText(largest) + " " + u.TiebackForce;
-      if (criteria.TiebackCapacity > 0) {
-        const double capacity = criteria.TiebackCapacity * to.Force;
-        c.Capacity = NumberText(capacity) + " " + u.TiebackForce;
-        Compare(c, largest, capacity);
+      if (!governing) continue;
+      const TAnchorResult& a = *governing;
+      TCheck c{"Tieback T" + std::to_string(n), "", "", 0, TCheckState::NotChecked, ""};
+      c.Demand = NumberText(std::fabs(a.Force.Axial)) + " " + u.TiebackForce + " axial";
+      const std::string where = a.Problem + " at " + NumberText(a.Depth) + " " + u.Depth;
+      if (a.Capacity > 0) {
+        c.Capacity = NumberText(a.Capacity) + " " + u.TiebackForce;
+        Compare(c, std::fabs(a.Force.Axial), a.Capacity);
         c.Note = where;
+      } else if (criteria.TiebackBasis == TTiebackCapacity::Entered) {
+        c.Note = "no tieback capacity set";
+      } else {
+        c.Note = criteria.TendonStrength > 0 ? "the tendon's area is not known" : "no tendon strength set";
       }
+      v.Checks.push_back(c);
     }
-    v.Checks.push_back(c);
   }
   return v;
 }
@@ -201,7 +215,7 @@ TVerdict ProjectVerdict(TProgramData& project, const TResultsSummary& summary, c
   const TEnvelope envelope = EnvelopeOf(summary);
   const TStructuralCheck structural =
       StructuralCheckOf(WallDesignOf(project, criteria, library), summary, envelope);
-  return VerdictOf(criteria, summary, envelope, embedment, excavation, &structural);
+  return VerdictOf(criteria, summary, envelope, embedment, excavation, &structural, AnchorDataOf(project));
 }
 
 TTextTable VerdictTable(const TVerdict& v) {

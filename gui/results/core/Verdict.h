@@ -4,12 +4,14 @@
 // The p-y analysis must close in every problem; the embedment must reach
 // the factor of safety asked; the largest deflection, moment and tieback
 // force of the envelope must stay within the limit and the capacities that
-// the criteria give (a check without a limit is listed as not made).
+// the criteria give (a check without a limit is listed as not made); each
+// tieback's axial force must stay within its capacity (Anchors.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "Anchors.h"
 #include "DesignCriteria.h"
 #include "Envelope.h"
 #include "LimitEquilibrium.h"
@@ -43,9 +45,13 @@ struct TVerdict {
 // RowSections) the structural check of the section takes the place of the
 // moment capacity: bending, shear and their interaction with the axial
 // force; a section that cannot be checked is listed with the reason.
+// anchors: the tieback rows of each problem (AnchorDataOf); without them a
+// tieback's axial force is the report's force per tieback and only an
+// entered capacity can be checked.
 TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summary, const TEnvelope& envelope,
                    const TEmbedmentReport& embedment, double excavation,
-                   const TStructuralCheck* structural = nullptr);
+                   const TStructuralCheck* structural = nullptr,
+                   const std::vector<std::vector<TAnchorData>>& anchors = {});
 
 // The verdict of a project's run: its embedment by limit equilibrium at
 // the criteria's factor (returned through embedment when asked), the

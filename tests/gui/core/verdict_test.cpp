@@ -95,6 +95,19 @@ TEST(DesignCriteria, AFaultNamesItsLine) {
       {"RAMVEX design criteria 1\ndeflection limit = H/0\n", "line 2: H/n needs n greater than 0"},
       {"RAMVEX design criteria 1\nwhat\n", "line 2: expected \"name = value\""},
       {"RAMVEX design criteria 1\ndeflection limit = 1e999 m\n", "line 2: the deflection limit must be a number"},
+      // The tendon lines.
+      {"RAMVEX design criteria 1\ntieback capacity from = strand\n",
+       "line 2: the tieback capacity comes from \"entered\" or \"tendon\", not \"strand\""},
+      {"RAMVEX design criteria 1\n\ntendon strength = 1860 N/mm2\n",
+       "line 3: the unit of the tendon strength must be one of kPa, kN/m2, MPa, ksi, psi"},
+      {"RAMVEX design criteria 1\ntendon strength = -5 MPa\n", "line 2: the tendon strength must be a number"},
+      {"RAMVEX design criteria 1\ntendon strength = high\n", "line 2: the tendon strength must be a number"},
+      {"RAMVEX design criteria 1\ntendon strength factor = 0\n",
+       "line 2: the tendon strength factor must be greater than 0 and at most 1"},
+      {"RAMVEX design criteria 1\ntendon strength factor = 1.2\n",
+       "line 2: the tendon strength factor must be greater than 0 and at most 1, not 1.2"},
+      {"RAMVEX design criteria 1\ntendon strength factor = six tenths\n",
+       "line 2: the tendon strength factor must be a number"},
   };
   for (const auto& c : cases) {
     try {

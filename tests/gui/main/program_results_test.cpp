@@ -173,6 +173,60 @@ TEST_F(ProgramTest, TheOverviewStaysAfterARun) {
   EXPECT_EQ(form->Overview(), nullptr);
 }
 
+// The overview shows the verdict of the last run: worked out again when the
+// criteria change (and when undo brings them back), out of date as soon as
+// the project changes after the run and current again when undo returns to
+// the project that was run; a new project has no results.
+TEST_F(ProgramTest, TheOverviewShowsTheVerdictOfTheLastRun) {
+  OpenAndRun(QStringLiteral("tieback.rv5d"));
+  ASSERT_NE(form->Overview(), nullptr);
+  auto verdict = [&] { return form->Overview()->Overview().Verdict; };
+  auto check = [&](const QString& name) -> TOverviewCheck {
+    for (const TOverviewCheck& c : verdict().Checks)
+      if (c.Name == name) return c;
+    return {};
+  };
+  ASSERT_EQ(verdict().Results, TRunResultsState::Current);
+  EXPECT_TRUE(verdict().Pass());
+  EXPECT_EQ(check("Tieback T1").State, TCheckState::NotChecked);
+
+  // A tendon of 1.5 in^2 at 25 ksi x 0.6 = 22.5 kips, below the 23.14 kips
+  // axial force.
+  TDesignCriteria weak;
+  weak.TiebackBasis = TTiebackCapacity::Tendon;
+  weak.TendonStrength = 25 * kKPaPerKsi;
+  form->SetDesignCriteria(weak);
+  EXPECT_EQ(verdict().Results, TRunResultsState::Current);
+  EXPECT_EQ(check("Tieback T1").State, TCheckState::Fail);
+  EXPECT_NEAR(check("Tieback T1").Utilisation, 23.14 / 22.5, 0.001);
+  EXPECT_TRUE(VerdictHeading(verdict()).contains("FAILS")) << VerdictHeading(verdict()).toStdString();
+  EXPECT_TRUE(form->windowTitle().endsWith(" *"));
+  Trigger(C::EditUndo);
+  EXPECT_EQ(form->DesignCriteria(), TDesignCriteria{});
+  EXPECT_EQ(check("Tieback T1").State, TCheckState::NotChecked);
+  EXPECT_FALSE(form->windowTitle().endsWith(" *"));
+  Trigger(C::EditRedo);
+  EXPECT_EQ(check("Tieback T1").State, TCheckState::Fail);
+
+  // An edit of the project: the results are of the project before it.
+  form->Data().FreeHeight += 1;
+  form->NoteProjectChange();
+  EXPECT_EQ(verdict().Results, TRunResultsState::OutOfDate);
+  EXPECT_EQ(check("Tieback T1").State, TCheckState::Fail);  // as the run left it
+  Trigger(C::EditUndo);
+  EXPECT_EQ(verdict().Results, TRunResultsState::Current);
+
+  // Opened again: the plot data are newer than the data file.
+  answers.push_back(QMessageBox::No);
+  Trigger(C::FileNew);
+  ASSERT_NE(form->Overview(), nullptr);
+  EXPECT_EQ(verdict().Results, TRunResultsState::None);
+  openPath = Path(QStringLiteral("tieback.rv5d"));
+  Trigger(C::FileOpen);
+  ASSERT_NE(form->Overview(), nullptr);
+  EXPECT_EQ(verdict().Results, TRunResultsState::Current);
+}
+
 // Beside the p-y results, the summary window gives the embedment safety by
 // limit equilibrium of the same project and the mobilised resistance of
 // every problem; visiting the stages to read them leaves the project as it

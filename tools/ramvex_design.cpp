@@ -477,6 +477,7 @@ int DesignToCode(const TOptions& o, const fs::path& data, const fs::path& source
       r.Situation = s;
       r.Factoring = FactorProject(project, s);
       r.Embedment = DesignEmbedment(project, RequiredEarthFactor(s));
+      r.Anchors = AnchorDataOf(project);
       TCase c;
       c.Label = s.Key;
       c.Folder = work.Path / ("case-" + std::to_string(cases.size() + 1));

@@ -87,8 +87,18 @@ TVerdict SituationVerdict(const TSituationRun& run, const TDesignCriteria& crite
     for (const TCaseTieback& t : d.Tiebacks) {
       TCheck c{"Tieback " + t.Name, NumberText(std::fabs(t.Force)) + " " + u.TiebackForce, "", 0,
                TCheckState::NotChecked, "no tieback capacity set"};
-      if (criteria.TiebackCapacity > 0) {
-        const double capacity = criteria.TiebackCapacity * to.Force / s.Divisor(TFactor::AnchorResistance);
+      // The force per tieback is the force along its tendon; the capacity
+      // is entered, or the tendon's area x strength x factor.
+      double characteristic = 0;
+      if (criteria.TiebackBasis == TTiebackCapacity::Entered) {
+        characteristic = criteria.TiebackCapacity * to.Force;
+      } else if (criteria.TendonStrength > 0 && t.Number >= 1 && static_cast<size_t>(t.Problem) < run.Anchors.size() &&
+                 static_cast<size_t>(t.Number - 1) < run.Anchors[static_cast<size_t>(t.Problem)].size()) {
+        const TAnchorData& a = run.Anchors[static_cast<size_t>(t.Problem)][static_cast<size_t>(t.Number - 1)];
+        characteristic = TendonCapacity(a.Area, criteria.TendonStrength, criteria.TendonFactor, units);
+      }
+      if (characteristic > 0) {
+        const double capacity = characteristic / s.Divisor(TFactor::AnchorResistance);
         c.Capacity = NumberText(capacity) + " " + u.TiebackForce;
         Compare(c, std::fabs(t.Force), capacity);
         c.Note.clear();

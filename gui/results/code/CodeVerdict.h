@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Anchors.h"
 #include "DesignCheck.h"
 #include "DesignCriteria.h"
 #include "FactoredProject.h"
@@ -29,6 +30,9 @@ struct TSituationRun {
   // The limit equilibrium of the design soil with the passive resistance
   // divided by gamma_R;e.
   TLEResult Embedment;
+  // The tieback rows of each problem (AnchorDataOf), for a capacity from
+  // the tendon.
+  std::vector<std::vector<TAnchorData>> Anchors;
 };
 
 // The factor the limit equilibrium of the situation's soil must reach on

@@ -243,7 +243,8 @@ TCaseResult CaseFromSummary(const TResultsSummary& s) {
     TakeLarger(c.Shear, p.Shear);
     for (const TTiebackForce& t : p.Tiebacks) {
       const std::string name = "T" + std::to_string(t.Number);
-      c.Tiebacks.push_back({s.Problems.size() > 1 ? p.Name + " " + name : name, t.Depth, t.Force});
+      const int problem = static_cast<int>(&p - s.Problems.data());
+      c.Tiebacks.push_back({s.Problems.size() > 1 ? p.Name + " " + name : name, t.Depth, t.Force, problem, t.Number});
     }
   }
   if (s.Problems.empty()) {

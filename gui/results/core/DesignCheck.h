@@ -84,6 +84,10 @@ struct TCaseTieback {
   std::string Name;  // "T1", or "Long-Term T1" when the job has more problems
   double Depth = 0;
   double Force = 0;
+  // Where it comes from: the problem's index in the summary and the
+  // tieback's number (row of the tieback table); 0 when read from a CSV.
+  int Problem = 0;
+  int Number = 0;
 };
 
 // One run of a study, in the summary's units.  Over the problems of a job

@@ -130,8 +130,9 @@ std::string DescribeTable(const TGridTable* t, const std::string& name, const TT
 
 }  // namespace
 
-TProjectSnapshot TakeSnapshot(const TProgramData& project) {
-  TProjectSnapshot s{project, {}, {}};
+TProjectSnapshot TakeSnapshot(const TProgramData& project, const TProjectAttachment* attachment) {
+  TProjectSnapshot s{project, {}, {}, {}};
+  if (attachment && attachment->Save) s.Attachment = attachment->Save();
   for (const TGridTable* t : project.Tables().All()) s.Tables.push_back(t->SaveContent());
   if (project.StageCount > 1) {
     for (int k = 1; k <= project.StageCount; ++k) {
@@ -144,8 +145,10 @@ TProjectSnapshot TakeSnapshot(const TProgramData& project) {
   return s;
 }
 
-void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot) {
+void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot,
+                     const TProjectAttachment* attachment) {
   project.AssignValues(snapshot.Values);
+  if (attachment && attachment->Restore) attachment->Restore(snapshot.Attachment);
   const std::vector<TGridTable*> tables = project.Tables().All();
   for (size_t k = 0; k < tables.size() && k < snapshot.Tables.size(); ++k) tables[k]->RestoreContent(snapshot.Tables[k]);
   for (const auto& [stage, text] : snapshot.StageTexts) {
@@ -157,14 +160,22 @@ void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot) {
 }
 
 bool SameProject(const TProgramData&, const TProjectSnapshot& a, const TProjectSnapshot& b) {
-  return ChangedSetting(a.Values, b.Values) == nullptr && a.Tables == b.Tables && a.StageTexts == b.StageTexts;
+  return ChangedSetting(a.Values, b.Values) == nullptr && a.Tables == b.Tables && a.StageTexts == b.StageTexts &&
+         a.Attachment == b.Attachment;
 }
 
 std::string DescribeChange(const TProgramData& project, const TProjectSnapshot& before,
-                           const TProjectSnapshot& after) {
+                           const TProjectSnapshot& after, const TProjectAttachment* attachment) {
   // Settings come first: a switch of units or stages changes every table
   // too, and is named by its setting.
   if (const char* name = ChangedSetting(before.Values, after.Values)) return name;
+  // The attachment before the tables: a step that changes both (a section
+  // chosen, which writes its stiffness into the table) is named by what
+  // the user chose.
+  if (before.Attachment != after.Attachment) {
+    if (attachment && attachment->Describe) return attachment->Describe(before.Attachment, after.Attachment);
+    return "Design criteria";
+  }
   const std::vector<TGridTable*> tables = project.Tables().All();
   for (size_t k = 0; k < tables.size() && k < before.Tables.size() && k < after.Tables.size(); ++k) {
     const std::string words = DescribeTable(tables[k], tables[k]->Caption(), before.Tables[k], after.Tables[k]);
@@ -182,22 +193,27 @@ TProjectHistory::TProjectHistory(TProgramData& project, size_t limit)
   Reset();
 }
 
+void TProjectHistory::SetAttachment(TProjectAttachment attachment) {
+  attachment_ = std::move(attachment);
+  Reset();
+}
+
 void TProjectHistory::Reset() {
   states_.clear();
-  states_.push_back({TakeSnapshot(project_), {}});
+  states_.push_back({TakeSnapshot(project_, Attachment()), {}});
   current_ = 0;
   saved_ = 0;
 }
 
 bool TProjectHistory::Record() {
-  TProjectSnapshot now = TakeSnapshot(project_);
+  TProjectSnapshot now = TakeSnapshot(project_, Attachment());
   if (SameProject(project_, states_[current_].State, now)) {
     // Held differently (a derived code, another stage in the tables), the
     // same project: the state shown is taken anew.
     states_[current_].State = std::move(now);
     return false;
   }
-  std::string label = DescribeChange(project_, states_[current_].State, now);
+  std::string label = DescribeChange(project_, states_[current_].State, now, Attachment());
   states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, states_.end());
   if (saved_ && *saved_ > current_) saved_.reset();
   states_.push_back({std::move(now), std::move(label)});
@@ -210,7 +226,7 @@ bool TProjectHistory::Record() {
   return true;
 }
 
-void TProjectHistory::Refresh() { states_[current_].State = TakeSnapshot(project_); }
+void TProjectHistory::Refresh() { states_[current_].State = TakeSnapshot(project_, Attachment()); }
 
 void TProjectHistory::MarkSaved() {
   Refresh();
@@ -228,13 +244,13 @@ std::string TProjectHistory::RedoText() const {
 void TProjectHistory::Undo() {
   if (!CanUndo()) return;
   --current_;
-  RestoreSnapshot(project_, states_[current_].State);
+  RestoreSnapshot(project_, states_[current_].State, Attachment());
 }
 
 void TProjectHistory::Redo() {
   if (!CanRedo()) return;
   ++current_;
-  RestoreSnapshot(project_, states_[current_].State);
+  RestoreSnapshot(project_, states_[current_].State, Attachment());
 }
 
 }  // namespace ramvex

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,23 +31,42 @@ struct TProjectSnapshot {
   std::vector<TTableContent> Tables;
   // A staged project's other stages: stage number to its file's text.
   std::map<int, std::string> StageTexts;
+  // The text of the project's data kept outside the data file (see
+  // TProjectAttachment); empty without one.
+  std::string Attachment;
+};
+
+// Project data that the program keeps beside the data file in a file of its
+// own (the design criteria and the wall's section).  Its text is part of
+// every state, so that one step can change a table and that data together
+// and undo puts both back.  The text must hold the data exactly.
+struct TProjectAttachment {
+  std::function<std::string()> Save;
+  std::function<void(const std::string&)> Restore;
+  // The words of a step that changed it, from the texts before and after.
+  std::function<std::string(const std::string& before, const std::string& after)> Describe;
 };
 
 // The project's state as it is now.
-TProjectSnapshot TakeSnapshot(const TProgramData& project);
-// Puts a state back: settings, tables and the other stages' files.
-void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot);
+TProjectSnapshot TakeSnapshot(const TProgramData& project, const TProjectAttachment* attachment = nullptr);
+// Puts a state back: settings, tables, the other stages' files and the
+// attachment.
+void RestoreSnapshot(TProgramData& project, const TProjectSnapshot& snapshot,
+                     const TProjectAttachment* attachment = nullptr);
 // Whether two states hold the same project.
 bool SameProject(const TProgramData& project, const TProjectSnapshot& a, const TProjectSnapshot& b);
-// What changed from one state to the next, in words: the first setting or
-// table that differs ("Wall properties: increment length", "Soil Layers:
-// Depth, row 2", "Tiebacks: rows added").
+// What changed from one state to the next, in words: the first setting,
+// attachment or table that differs ("Wall properties: increment length",
+// "Soil Layers: Depth, row 2", "Tiebacks: rows added").
 std::string DescribeChange(const TProgramData& project, const TProjectSnapshot& before,
-                           const TProjectSnapshot& after);
+                           const TProjectSnapshot& after, const TProjectAttachment* attachment = nullptr);
 
 class TProjectHistory {
  public:
   explicit TProjectHistory(TProgramData& project, size_t limit = 500);
+
+  // Makes the attachment part of every state; the history starts anew.
+  void SetAttachment(TProjectAttachment attachment);
 
   // A new start: the project as it is now, saved (New, Open).
   void Reset();
@@ -78,10 +98,13 @@ class TProjectHistory {
     std::string Label;
   };
   TProgramData& project_;
+  std::optional<TProjectAttachment> attachment_;
   size_t limit_;
   std::vector<TStep> states_;
   size_t current_ = 0;
   std::optional<size_t> saved_;
+
+  const TProjectAttachment* Attachment() const { return attachment_ ? &*attachment_ : nullptr; }
 };
 
 }  // namespace ramvex

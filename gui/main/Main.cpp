@@ -28,6 +28,7 @@
 #include "AssignError.h"
 #include "ChildPlacement.h"
 #include "Criteria.h"
+#include "SectionDlg.h"
 #include "Icons.h"
 #include "InputDialog.h"
 #include "OverviewForm.h"
@@ -131,6 +132,10 @@ TMainForm::TMainForm(QWidget* parent)
     return QString();
   };
   ChooseCriteria = [this](TDesignCriteria& criteria, int units) { return EditDesignCriteria(this, criteria, units); };
+  PickSection = [this](TSectionPick& pick) { return ChooseSection(this, SectionLibrary(), *data_, criteria_, pick); };
+  // The criteria hold the wall's section, which a step changes together
+  // with the stiffness table: they are part of every state of the history.
+  history_->SetAttachment(CriteriaAttachment(criteria_));
   StartProcess = [](const QString& editor, const QString& file) { return StartOutside(EditorCommand(editor, file)); };
   OpenUrl = [](const QUrl& url) {
     return StartOutside(OpenerCommand(url.isLocalFile() ? url.toLocalFile() : url.toString()));
@@ -533,6 +538,25 @@ void TMainForm::SetDesignCriteria(const TDesignCriteria& criteria) {
 void TMainForm::EditCriteria() {
   TDesignCriteria c = criteria_;
   if (ChooseCriteria && ChooseCriteria(c, data_->UnitSystem)) SetDesignCriteria(c);
+}
+
+void TMainForm::ChooseWallSection() {
+  if (!CommitActiveWindow()) return;
+  // An entry committed just before is a step of its own.
+  RecordChange();
+  TSectionPick pick = CurrentPick(criteria_, 0);
+  if (!PickSection || !PickSection(pick)) return;
+  TDesignCriteria changed = criteria_;
+  const std::string fault = ApplyPick(pick, SectionLibrary(), *data_, changed);
+  if (!fault.empty()) {
+    Warn(Q(fault));
+    return;
+  }
+  criteria_ = changed;
+  data_->Modified = true;
+  NoteProjectChange();
+  RefreshDialogs();
+  SetCaption();
 }
 
 void TMainForm::SetLivePreview(bool on) {

@@ -67,6 +67,83 @@ double ReadQuantity(const std::string& text, const TUnit (&units)[N], int line, 
   Fail(line, "the unit of the " + name + " must be one of " + names + ", not \"" + unit + "\"");
 }
 
+// The wall's section lines.
+std::string ChoiceText(const TSectionChoice& c) {
+  if (c.Empty()) return "none";
+  return c.Grade.empty() ? c.Section : c.Section + "; grade = " + c.Grade;
+}
+
+// "NAME" or "NAME; grade = GRADE"; "none" for no section.
+TSectionChoice ReadChoice(const std::string& value, int line, const std::string& name) {
+  TSectionChoice c;
+  if (value == "none") return c;
+  const size_t semi = value.find(';');
+  c.Section = Trim(value.substr(0, semi));
+  if (c.Section.empty()) Fail(line, "the " + name + " must name a section of the library, or be none");
+  if (semi != std::string::npos) {
+    const std::string rest = Trim(value.substr(semi + 1));
+    const size_t eq = rest.find('=');
+    if (eq == std::string::npos || Trim(rest.substr(0, eq)) != "grade" || Trim(rest.substr(eq + 1)).empty()) {
+      Fail(line, "after the " + name + " comes \"; grade = GRADE\", not \"" + rest + "\"");
+    }
+    c.Grade = Trim(rest.substr(eq + 1));
+  }
+  return c;
+}
+
+const char* RuleText(TStructuralRule rule) {
+  switch (rule) {
+    case TStructuralRule::ByUnits: return "by units";
+    case TStructuralRule::Eurocode: return "EN 1993";
+    case TStructuralRule::AllowableStress: return "allowable stress";
+  }
+  return "";
+}
+
+// The structural lines of the criteria: true when name is one of them.
+bool ReadStructural(TDesignCriteria& c, const std::string& name, const std::string& value, int line) {
+  if (name == "section") {
+    c.WallSection = ReadChoice(value, line, name);
+  } else if (name.rfind("section row ", 0) == 0) {
+    const std::string row = name.substr(12);
+    int n = 0;
+    const auto r = std::from_chars(row.data(), row.data() + row.size(), n);
+    if (r.ec != std::errc() || r.ptr != row.data() + row.size() || n < 1) {
+      Fail(line, "\"section row N\" needs a stiffness row number of 1 or more, not \"" + row + "\"");
+    }
+    const TSectionChoice choice = ReadChoice(value, line, name);
+    if (choice.Empty()) {
+      c.RowSections.erase(n);
+    } else {
+      c.RowSections[n] = choice;
+    }
+  } else if (name == "structural rule") {
+    bool known = false;
+    for (TStructuralRule rule : {TStructuralRule::ByUnits, TStructuralRule::Eurocode, TStructuralRule::AllowableStress}) {
+      if (value == RuleText(rule)) {
+        c.Structural.Rule = rule;
+        known = true;
+      }
+    }
+    if (!known) Fail(line, "the structural rule must be by units, EN 1993 or allowable stress, not \"" + value + "\"");
+  } else if (name == "gamma M0" || name == "beta B") {
+    const double v = ReadNumber(value, line, name);
+    if (name == "gamma M0" && !(v >= 1)) Fail(line, "gamma M0 must be 1 or more, not " + value);
+    if (name == "beta B" && !(v > 0 && v <= 1)) Fail(line, "beta B must be greater than 0 and at most 1, not " + value);
+    (name == "gamma M0" ? c.Structural.GammaM0 : c.Structural.BetaB) = v;
+  } else if (name == "allowable bending" || name == "allowable shear") {
+    const std::string number = value.size() > 4 && value.substr(value.size() - 4) == " f_y"
+                                   ? Trim(value.substr(0, value.size() - 4))
+                                   : value;
+    const double v = ReadNumber(number, line, name);
+    if (!(v > 0 && v <= 1)) Fail(line, "the " + name + " must be a fraction of f_y above 0 and at most 1, not " + value);
+    (name == "allowable bending" ? c.Structural.AllowableBending : c.Structural.AllowableShear) = v;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TCriteriaDisplay CriteriaDisplay(int unitSystem) {
@@ -82,9 +159,12 @@ TCriteriaEntry CriteriaEntry(const TDesignCriteria& c, int unitSystem) {
   return e;
 }
 
-TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& e, int unitSystem) {
+TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& e, int unitSystem, const TDesignCriteria& kept) {
   const TCriteriaDisplay d = CriteriaDisplay(unitSystem);
   TDesignCriteria c;
+  c.WallSection = kept.WallSection;
+  c.RowSections = kept.RowSections;
+  c.Structural = kept.Structural;
   c.PassiveFactor = e.PassiveFactor;
   c.MomentCapacity = e.MomentCapacity / d.Moment;
   c.TiebackCapacity = e.TiebackCapacity / d.Force;
@@ -111,6 +191,15 @@ std::string DesignCriteriaText(const TDesignCriteria& c) {
   }
   out += "moment capacity = " + Number(c.MomentCapacity) + " kN-m\n";
   out += "tieback capacity = " + Number(c.TiebackCapacity) + " kN\n";
+  out += "section = " + ChoiceText(c.WallSection) + "\n";
+  for (const auto& [row, choice] : c.RowSections) {
+    out += "section row " + std::to_string(row) + " = " + ChoiceText(choice) + "\n";
+  }
+  out += std::string("structural rule = ") + RuleText(c.Structural.Rule) + "\n";
+  out += "gamma M0 = " + Number(c.Structural.GammaM0) + "\n";
+  out += "beta B = " + Number(c.Structural.BetaB) + "\n";
+  out += "allowable bending = " + Number(c.Structural.AllowableBending) + " f_y\n";
+  out += "allowable shear = " + Number(c.Structural.AllowableShear) + " f_y\n";
   return out;
 }
 
@@ -150,6 +239,8 @@ TDesignCriteria ParseDesignCriteria(const std::string& text) {
       c.MomentCapacity = ReadQuantity(value, kMomentUnits, number, name);
     } else if (name == "tieback capacity") {
       c.TiebackCapacity = ReadQuantity(value, kForceUnits, number, name);
+    } else if (ReadStructural(c, name, value, number)) {
+      continue;
     } else {
       // A name of a later version: its reader will know it.
       continue;

@@ -72,8 +72,10 @@ struct TCriteriaEntry {
   double TiebackCapacity = 0;
 };
 TCriteriaEntry CriteriaEntry(const TDesignCriteria& criteria, int unitSystem);
-// Back from the window; a deflection limit of 0 is no limit.
-TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& entry, int unitSystem);
+// Back from the window; a deflection limit of 0 is no limit.  The wall's
+// sections and the structural factors, which the window does not show,
+// are kept from `kept`.
+TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& entry, int unitSystem, const TDesignCriteria& kept = {});
 
 // The criteria file of a data file: NAME.rv5c beside it.
 std::filesystem::path DesignCriteriaPath(const std::filesystem::path& dataFile);

@@ -34,6 +34,9 @@ struct TSection {
   // Metres: the system width of one pile (a Z pair's or a U pile's
   // width) or an H-pile's flange width; height; web and flange thickness.
   double Width = 0, Height = 0, WebThickness = 0, FlangeThickness = 0;
+  // Metres: the flange's width (the class in bending); degrees: the web's
+  // inclination to the wall's plane (90 for an H-pile's web).
+  double FlangeWidth = 0, WebAngle = 0;
   // Per basis, SI: moment of inertia m^4, elastic and plastic section
   // moduli m^3, shear area and cross-section area m^2; 0 when not given.
   double I = 0, Wel = 0, Wpl = 0, Av = 0, Area = 0;
@@ -106,9 +109,10 @@ struct TStructuralFactors {
   // EN 1993-5 cl. 5.2.2(2): 1.0 for Z-piles and U-piles with secured
   // interlocks; less for U-piles whose interlocks transmit no shear.
   double BetaB = 1.0;
-  // Allowable stresses as fractions of f_y.
-  double AllowableBending = 0.65;
-  double AllowableShear = 0.40;
+  // Allowable stresses as fractions of f_y: EM 1110-2-2504 (1994) for
+  // usual loading, 0.5 f_y in bending and axial force, 0.33 f_y in shear.
+  double AllowableBending = 0.5;
+  double AllowableShear = 0.33;
   bool operator==(const TStructuralFactors&) const = default;
 };
 
@@ -125,6 +129,12 @@ struct TSectionResistance {
   double Shear = 0;      // V_pl,Rd or allowable shear
   double Axial = 0;      // N_pl,Rd or allowable axial force
   double Fy = 0;         // MPa, 0 without a grade
+  // What shear and axial force take of the moment resistance (see
+  // CheckStation): the moment the webs carry, lost in full when the
+  // shear reaches its resistance; the axial ratio below which the moment
+  // is not reduced, and the factor k of M_N = k M (1 - n).
+  double WebMoment = 0;
+  double AxialFree = 0, AxialFactor = 1;
   // How the moment resistance was formed: "beta_B W_pl f_y / gamma_M0".
   std::string MomentRule;
 };

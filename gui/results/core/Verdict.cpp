@@ -29,6 +29,24 @@ std::string Where(const TGoverning& g, const std::string& depthUnit) {
   return g.Problem + " at " + NumberText(g.Depth) + " " + depthUnit;
 }
 
+bool SectionChosen(const TDesignCriteria& criteria) {
+  return !criteria.WallSection.Empty() || !criteria.RowSections.empty();
+}
+
+// One check of the section: its governing station's demand against the
+// resistance there.
+TCheck SectionCheck(const char* name, const TStructuralGoverning& g, const std::string& unit,
+                    const std::string& depthUnit, const char* without) {
+  TCheck c{name, "", "", 0, TCheckState::NotChecked, without};
+  if (!g.Valid) return c;
+  c.Demand = NumberText(g.Demand) + " " + unit;
+  c.Capacity = NumberText(g.Capacity) + " " + unit;
+  c.Utilisation = g.Utilisation;
+  c.State = g.Utilisation <= 1 ? TCheckState::Pass : TCheckState::Fail;
+  c.Note = g.Problem + " at " + NumberText(g.Depth) + " " + depthUnit + ", " + g.Section;
+  return c;
+}
+
 }  // namespace
 
 bool TVerdict::Pass() const {
@@ -48,7 +66,7 @@ const char* CheckStateText(TCheckState state) {
 }
 
 TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summary, const TEnvelope& envelope,
-                   const TEmbedmentReport& embedment, double excavation) {
+                   const TEmbedmentReport& embedment, double excavation, const TStructuralCheck* structural) {
   TVerdict v;
   const TSummaryUnits& u = summary.Labels;
   const TToResults to = ToResults(summary.Units);
@@ -113,8 +131,21 @@ TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summa
     v.Checks.push_back(c);
   }
 
-  // Bending of the wall.
-  {
+  // The section's steel, when one is chosen and can be checked.
+  if (SectionChosen(criteria) && structural && structural->Missing.empty()) {
+    const bool results = !structural->Problems.empty();
+    const char* noMoment = results ? "the section gives no moment resistance" : "no results";
+    v.Checks.push_back(SectionCheck("Bending, section", structural->Bending, u.Moment, u.Depth, noMoment));
+    v.Checks.push_back(SectionCheck("Shear, section", structural->Shear, u.Shear, u.Depth,
+                                    results ? "the section gives no shear area" : "no results"));
+    v.Checks.push_back(
+        SectionCheck("Bending with shear and axial force", structural->Interaction, u.Moment, u.Depth, noMoment));
+  } else {
+    if (SectionChosen(criteria)) {
+      v.Checks.push_back({"Section", "", "", 0, TCheckState::NotChecked,
+                          structural ? structural->Missing : "the section is not checked here"});
+    }
+    // Bending of the wall against the moment capacity given.
     TCheck c{"Bending moment", "", "", 0, TCheckState::NotChecked, "no moment capacity set"};
     if (envelope.Moment.Valid) c.Demand = NumberText(std::fabs(envelope.Moment.Value)) + " " + u.Moment;
     if (criteria.MomentCapacity > 0 && envelope.Moment.Valid) {
@@ -156,7 +187,8 @@ TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summa
 }
 
 TVerdict ProjectVerdict(TProgramData& project, const TResultsSummary& summary, const TPlotFile& plot,
-                        const TDesignCriteria& criteria, TEmbedmentReport* embedmentOut) {
+                        const TDesignCriteria& criteria, TEmbedmentReport* embedmentOut,
+                        const TSectionLibrary& library) {
   TLEOptions le;
   le.Factor = criteria.PassiveFactor;
   const TEmbedmentReport embedment = EmbedmentReportOf(project, plot, summary, le);
@@ -166,7 +198,10 @@ TVerdict ProjectVerdict(TProgramData& project, const TResultsSummary& summary, c
   for (const TPYProblem& p : PYProblemsOf(project)) excavation = std::max(excavation, p.Excavation);
   if (project.UnitSystem != kSIUnits) excavation /= 12;
   if (embedmentOut) *embedmentOut = embedment;
-  return VerdictOf(criteria, summary, EnvelopeOf(summary), embedment, excavation);
+  const TEnvelope envelope = EnvelopeOf(summary);
+  const TStructuralCheck structural =
+      StructuralCheckOf(WallDesignOf(project, criteria, library), summary, envelope);
+  return VerdictOf(criteria, summary, envelope, embedment, excavation, &structural);
 }
 
 TTextTable VerdictTable(const TVerdict& v) {

@@ -14,6 +14,7 @@
 #include "Envelope.h"
 #include "LimitEquilibrium.h"
 #include "ResultsSummary.h"
+#include "StructuralCheck.h"
 
 namespace ramvex {
 
@@ -38,16 +39,21 @@ struct TVerdict {
 };
 
 // excavation: the deepest excavation of the job, in the results' depth
-// unit (feet or metres).
+// unit (feet or metres).  With a section chosen (criteria.WallSection or
+// RowSections) the structural check of the section takes the place of the
+// moment capacity: bending, shear and their interaction with the axial
+// force; a section that cannot be checked is listed with the reason.
 TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summary, const TEnvelope& envelope,
-                   const TEmbedmentReport& embedment, double excavation);
+                   const TEmbedmentReport& embedment, double excavation,
+                   const TStructuralCheck* structural = nullptr);
 
 // The verdict of a project's run: its embedment by limit equilibrium at
 // the criteria's factor (returned through embedment when asked), the
 // envelope of its problems and its deepest excavation.  Visits the stages
 // of a staged project and leaves it as it was.
 TVerdict ProjectVerdict(TProgramData& project, const TResultsSummary& summary, const TPlotFile& plot,
-                        const TDesignCriteria& criteria, TEmbedmentReport* embedment = nullptr);
+                        const TDesignCriteria& criteria, TEmbedmentReport* embedment = nullptr,
+                        const TSectionLibrary& library = ShippedSections());
 
 // "Check, Demand, Capacity, Utilisation, Verdict, Where".
 TTextTable VerdictTable(const TVerdict& verdict);

@@ -321,6 +321,8 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
        .Hint = "Pressure Diagram", .ToolGroup = 4, .Run = [](TMainForm& f) { f.ShowGraph(TGraph::pltLD); }},
       {COMMAND(CompCombine), .Menu = M::Graphics, .Text = "Earth Pressure Combined",
        .Run = [](TMainForm& f) { f.ShowGraph(TGraph::PltCombine); }},
+      {COMMAND(CompUtil), .Menu = M::Graphics, .SeparatorBefore = true, .Text = "Structural &Utilisation vs Depth",
+       .Run = [](TMainForm& f) { f.ShowGraph(TGraph::pltUtil); }},
       {COMMAND(ExportExcel), .Menu = M::Graphics, .SeparatorBefore = true, .Text = "Export Plots To Excel",
        .Run =
            [](TMainForm& f) {

@@ -30,7 +30,7 @@ enum class TCommand {
   OptionofTexeEditor1,
   StageMenu, Stage1, Stage2, Stage3, Stage4, Stage5, CopyPreviousStage,
   CompRun, CompInput, CompKernel, CompOutput, CompLayers, View3D,
-  Comppy, CompDef, CompMom, CompShear, CompSoil, DefMomShear, CompLD, CompCombine, ExportExcel,
+  Comppy, CompDef, CompMom, CompShear, CompSoil, DefMomShear, CompLD, CompCombine, CompUtil, ExportExcel,
   Show3DViewMenu, Show3DWall, Show3DSoilLayers, Show3DWaterLevel, Show3DSurcharge, Show3DConcentratedLoads,
   Show3DTieBacks, Show3DBoundaryConditions, Show3DLateralSprings, Show3DDeformedShape,
   WindowCascade, WindowTile, WindowArrangeIcons, WindowOverview,

@@ -24,21 +24,19 @@ bool IsSheetPile(const TSection& s) { return s.Family == TSectionFamily::Z || s.
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-// Sheet-pile steels (EN 10248-1, ASTM A328, A572, A690) for sheet piles;
-// structural steels (EN 10025, ASTM A572, A992) for H-piles.
+// Sheet-pile steels (EN 10248-1, a mill's AP grades, ASTM A328, A572,
+// A690) for sheet piles; structural steels (EN 10025, ASTM A572, A690,
+// A992) for H-piles.
 bool Suits(const TSteelGrade& g, const TSection& s) {
-  const std::string& standard = g.Standard;
-  if (IsSheetPile(s)) {
-    return Contains(standard, "10248") || Contains(standard, "A328") || Contains(standard, "A572") ||
-           Contains(standard, "A690");
-  }
-  if (s.Family == TSectionFamily::H) {
-    return Contains(standard, "10025") || Contains(standard, "A572") || Contains(standard, "A992");
-  }
+  const bool sheetPileOnly = Contains(g.Standard, "10248") || Contains(g.Standard, "A328") ||
+                             (g.Name.size() > 2 && (g.Name.ends_with("GP") || g.Name.ends_with("AP")));
+  const bool structuralOnly = Contains(g.Standard, "10025") || Contains(g.Standard, "A992");
+  if (IsSheetPile(s)) return !structuralOnly;
+  if (s.Family == TSectionFamily::H) return !sheetPileOnly;
   return true;
 }
 
-std::string Number(double value, int digits = 4) { return FormatGeneral(value, digits); }
+std::string Number(double value, int digits = 6) { return FormatGeneral(value, digits); }
 
 }  // namespace
 

@@ -50,7 +50,8 @@ TDlgSection::TDlgSection(const TSectionLibrary& library, const TProgramData& pro
   connect(sections_, &QComboBox::currentIndexChanged, this, [this] { FillGrades(); });
   connect(grades_, &QComboBox::currentIndexChanged, this, [this] { ShowDetails(); });
   connect(scope_, &QComboBox::currentIndexChanged, this, [this](int row) { ShowPick(CurrentPick(criteria_, row)); });
-  ShowPick(pick);
+  Warn = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+  ShowPick(pick.Section.empty() ? CurrentPick(criteria_, pick.Row) : pick);
 }
 
 void TDlgSection::ShowPick(const TSectionPick& pick) {
@@ -119,7 +120,7 @@ TSectionPick TDlgSection::Pick() const {
 void TDlgSection::accept() {
   const std::string fault = PickFault(Pick(), library_, project_);
   if (!fault.empty()) {
-    QMessageBox::warning(this, windowTitle(), Q(fault));
+    if (Warn) Warn(Q(fault));
     return;
   }
   QDialog::accept();

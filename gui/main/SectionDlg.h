@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "SectionChoice.h"
 
 class QComboBox;
@@ -29,6 +31,10 @@ class TDlgSection : public QDialog {
   QComboBox* Scope() const { return scope_; }
   QLabel* Details() const { return details_; }
   QDialogButtonBox* Buttons() const { return buttons_; }
+
+  // Tells the user why a pick cannot be taken; a message box unless
+  // replaced.
+  std::function<void(const QString& text)> Warn;
 
   // OK: the pick is taken only when it can be written; otherwise the user
   // is told why and stays.

@@ -14,7 +14,7 @@ namespace ramvex {
 
 // The result graphs, in the order of the Graphics menu; the rows of
 // kGraphRows stand in the same order.
-enum class TGraph { pltPY, pltDef, pltMom, pltShear, pltSoil, pltDMS, pltLD, PltCombine, Count };
+enum class TGraph { pltPY, pltDef, pltMom, pltShear, pltSoil, pltDMS, pltLD, PltCombine, pltUtil, Count };
 constexpr int kGraphCount = static_cast<int>(TGraph::Count);
 
 // What a graph draws of the plot data file.
@@ -27,6 +27,10 @@ enum class TGraphQuantity {
   EarthPressure,          // total lateral pressure per block
   DeflectionMomentShear,  // three panels and the soil strip
   EarthPressureParts,     // total, soils and surcharge parts of the first block
+  // The structural check of the chosen section: bending, shear and
+  // interaction utilisation and the limit 1.0, from the design criteria
+  // rather than the plot data file.
+  Utilisation,
 };
 
 struct TGraphRow {
@@ -87,6 +91,9 @@ inline constexpr std::array<TGraphRow, kGraphCount> kGraphRows = {{
      .Quantity = TGraphQuantity::EarthPressureParts, .Caption = "Earth Pressure Combined", .CurveName = "Curve #",
      .XCaption = "Distributed Load", .XUnits = "F/L", .YCaption = "Depth", .YUnits = "L2", .NeedsCurve = false,
      .ExportPosition = 7},
+    {.Graph = TGraph::pltUtil, .Command = "CompUtil", .MenuText = "Structural &Utilisation vs Depth",
+     .SeparatorBefore = true, .Quantity = TGraphQuantity::Utilisation, .Caption = "Structural Utilisation vs Depth",
+     .CurveName = "Curve #", .XCaption = "Utilisation", .YCaption = "Depth", .ReportPosition = 7},
 }};
 
 constexpr const TGraphRow& GraphRow(TGraph graph) { return kGraphRows[static_cast<size_t>(graph)]; }

@@ -59,7 +59,8 @@ std::optional<long double> NodeQuantity(const TNodeValues& v, TGraphQuantity q) 
     case TGraphQuantity::PYCurves:
     case TGraphQuantity::EarthPressure:
     case TGraphQuantity::DeflectionMomentShear:
-    case TGraphQuantity::EarthPressureParts: break;
+    case TGraphQuantity::EarthPressureParts:
+    case TGraphQuantity::Utilisation: break;
   }
   return std::nullopt;
 }

@@ -10,6 +10,7 @@ namespace {
 constexpr std::array<TGraphPlot TResultGraphs::*, kGraphCount> kMembers = {
     &TResultGraphs::pltPY,   &TResultGraphs::pltDef, &TResultGraphs::pltMom, &TResultGraphs::pltShear,
     &TResultGraphs::pltSoil, &TResultGraphs::pltDMS, &TResultGraphs::pltLD,  &TResultGraphs::PltCombine,
+    &TResultGraphs::pltUtil,
 };
 
 constexpr bool EachRowHasItsOwnGraph() {

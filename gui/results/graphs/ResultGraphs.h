@@ -45,6 +45,7 @@ class TResultGraphs {
   TGraphPlot pltLD;       // total pressure per block
   TGraphPlot pltDMS;      // three panels and the soil strip
   TGraphPlot PltCombine;  // total, soils and surcharge parts, first block
+  TGraphPlot pltUtil;     // structural utilisation (FillUtilisation)
 
   // Every graph, in the order of the graph rows (the Graphics menu's).
   std::vector<TGraphPlot*> All();

@@ -26,6 +26,7 @@
 #include "ProjectOverview.h"
 #include "ResultsCsv.h"
 #include "ResultsSummary.h"
+#include "StructuralCheck.h"
 #include "Verdict.h"
 
 class QPagedPaintDevice;
@@ -65,6 +66,9 @@ struct TCalcReportInput {
   std::optional<TEmbedmentReport> Embedment;
   // The design checks and their verdict; none: no such table.
   std::optional<TVerdict> Verdict;
+  // The structural check of the section the criteria choose, whose
+  // utilisation is drawn per problem; none: no section chosen.
+  std::optional<TStructuralCheck> Structural;
 };
 
 // The input of the project's current stage with its soil profile.

@@ -548,13 +548,15 @@ void TMainForm::ChooseWallSection() {
   if (!PickSection || !PickSection(pick)) return;
   TDesignCriteria changed = criteria_;
   const std::string fault = ApplyPick(pick, SectionLibrary(), *data_, changed);
-  if (!fault.empty()) {
+  if (fault.empty()) {
+    criteria_ = changed;
+  } else {
     Warn(Q(fault));
-    return;
   }
-  criteria_ = changed;
-  data_->Modified = true;
+  // A stage that could not be read may leave the others written: whatever
+  // changed is a step to undo.
   NoteProjectChange();
+  ShowStageState();
   RefreshDialogs();
   SetCaption();
 }

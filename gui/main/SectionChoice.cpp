@@ -139,17 +139,43 @@ std::string ApplyPick(const TSectionPick& pick, const TSectionLibrary& library, 
   std::string fault = PickFault(pick, library, project);
   if (!fault.empty()) return fault;
   const long double ei = PickEI(pick, library, project);
-  TGridTable& stiffness = *project.Tables().PileSect;
+  auto write = [&](TGridTable& stiffness) {
+    if (pick.Row == 0) {
+      for (int r = 0; r < stiffness.RowCount(); ++r) stiffness.Column(kStiffnessEI)->SetFloat(r, ei);
+    } else if (pick.Row <= stiffness.RowCount()) {
+      stiffness.Column(kStiffnessEI)->SetFloat(pick.Row - 1, ei);
+    }
+    stiffness.NotifyStructureChanged();
+  };
+  if (project.StageCount > 1) {
+    // The wall is the same in every stage, but each stage keeps a Wall
+    // Stiffness table of its own: every stage takes the section.
+    const int current = project.CurrentStage;
+    try {
+      for (int k = 1; k <= project.StageCount; ++k) {
+        project.SwitchStage(k);
+        write(*project.Tables().PileSect);
+      }
+      project.SwitchStage(current);
+    } catch (const std::exception& e) {
+      const int failed = project.CurrentStage;
+      try {
+        project.SwitchStage(current);
+      } catch (const std::exception&) {
+      }
+      return "The section was not written to every stage: stage " + std::to_string(failed) + " could not be read (" +
+             e.what() + "). Undo the step, repair the stage's file, then choose the section again.";
+    }
+  } else {
+    write(*project.Tables().PileSect);
+  }
   const TSectionChoice choice{pick.Section, pick.Grade};
   if (pick.Row == 0) {
-    for (int r = 0; r < stiffness.RowCount(); ++r) stiffness.Column(kStiffnessEI)->SetFloat(r, ei);
     criteria.WallSection = choice;
     criteria.RowSections.clear();
   } else {
-    stiffness.Column(kStiffnessEI)->SetFloat(pick.Row - 1, ei);
     criteria.RowSections[pick.Row] = choice;
   }
-  stiffness.NotifyStructureChanged();
   return {};
 }
 

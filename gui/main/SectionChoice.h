@@ -62,7 +62,8 @@ double PickEI(const TSectionPick& pick, const TSectionLibrary& library, const TP
 // Writes the pick: the whole wall's puts its EI in every row of the
 // stiffness table and becomes the section of every row (rows' own choices
 // go); a row's puts its EI in that row alone and becomes that row's own.
-// Returns the fault and changes nothing when there is one.
+// A staged project's every stage takes the EI.  Returns the fault and
+// changes nothing when there is one.
 std::string ApplyPick(const TSectionPick& pick, const TSectionLibrary& library, TProgramData& project,
                       TDesignCriteria& criteria);
 

@@ -300,6 +300,44 @@ TEST_F(SectionChoiceTest, RandomChoicesEditsUndosAndRedosFollowAModelOfTheHistor
   }
 }
 
+// Each stage of a staged project keeps its own Wall Stiffness table: the
+// wall's section is written to every stage, and undone in every stage.
+TEST_F(SectionChoiceTest, EveryStageTakesTheSectionAndUndoPutsEveryStageBack) {
+  Open("three_stages.rv5d");
+  ASSERT_EQ(project.StageCount, 3);
+  project.ActiveWidth = 18;
+  TProjectHistory history(project);
+  history.SetAttachment(CriteriaAttachment(criteria));
+  const std::string before = project.AnalysisText();
+  const int current = project.CurrentStage;
+  auto stageEIs = [&] {
+    std::vector<std::vector<long double>> out;
+    for (int k = 1; k <= project.StageCount; ++k) {
+      project.SwitchStage(k);
+      out.push_back(EIs());
+    }
+    project.SwitchStage(current);
+    return out;
+  };
+  ASSERT_EQ(ApplyPick({"PZ 27", "A572 Gr 50", 0}, library, project, criteria), "");
+  EXPECT_EQ(project.CurrentStage, current);
+  ASSERT_TRUE(history.Record());
+  // 29e6 psi x 184.2 in^4/ft x 18/12 ft = 8.0127e9 lbs-in^2 in every row
+  // of every stage.
+  const auto chosen = stageEIs();
+  ASSERT_EQ(chosen.size(), 3u);
+  for (const auto& stage : chosen) {
+    ASSERT_FALSE(stage.empty());
+    for (long double ei : stage) EXPECT_NEAR(double(ei), 8.0127e9, 8.0127e9 * 1e-6);
+  }
+  history.Undo();
+  EXPECT_EQ(project.AnalysisText(), before);
+  EXPECT_EQ(criteria, TDesignCriteria{});
+  history.Redo();
+  EXPECT_EQ(stageEIs(), chosen);
+  EXPECT_EQ(criteria.WallSection, (TSectionChoice{"PZ 27", "A572 Gr 50"}));
+}
+
 TEST_F(SectionChoiceTest, OneStepUndoesTheTableAndTheChoiceTogetherAndIsNamedByTheChoice) {
   Open("soft_clay_generated.rv5d");
   ThreeRows();

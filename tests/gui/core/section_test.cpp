@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -21,7 +22,9 @@
 #include "SteelSection.h"
 #include "StructuralCheck.h"
 #include "Verdict.h"
+#include "golden.h"
 #include "golden_summary.h"
+#include "runner_tool.h"
 
 namespace ramvex {
 namespace {
@@ -399,6 +402,28 @@ TEST(SectionCriteria, TheWallsSectionReadsBackAndAFaultNamesItsLine) {
       EXPECT_NE(std::string(e.what()).find(f.Message), std::string::npos) << e.what();
     }
   }
+}
+
+// The runner reads the section from the criteria file: PZ 27 in A328 takes
+// the tieback wall's 98.07 in-kips at 0.167 of its 588.9; GU 6N in S240GP
+// at 0.1 f_y (0.1 * 240 MPa * 625 cm^3/m * 0.3048 m = 4.572 kN-m = 40.47
+// in-kips) does not.
+TEST(SectionVerdict, TheRunnerChecksTheSectionOfTheCriteriaFile) {
+  test::ScratchDir scratch;
+  fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "tieback.rv5d", scratch.path() / "tieback.rv5d");
+  std::ofstream(scratch.path() / "tieback.rv5c") << "RAMVEX design criteria 1\nsection = PZ 27; grade = A328\n";
+  test::RunResult r = test::RunRunner(scratch.path(), "--check tieback.rv5d");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("588.9 in-kips        0.167         pass"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("at 12 ft, PZ 27 A328"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the section gives no shear area"), std::string::npos) << r.out;
+
+  std::ofstream(scratch.path() / "tieback.rv5c")
+      << "RAMVEX design criteria 1\nsection = GU 6N; grade = S240GP\nallowable bending = 0.1 f_y\n";
+  r = test::RunRunner(scratch.path(), "--check tieback.rv5d");
+  EXPECT_EQ(r.status, 8) << r.err;
+  EXPECT_NE(r.out.find("40.47 in-kips"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Verdict: the wall FAILS a check."), std::string::npos) << r.out;
 }
 
 }  // namespace

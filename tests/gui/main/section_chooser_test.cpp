@@ -147,5 +147,27 @@ TEST_F(SectionChooserTest, TheChooserShowsTheRowsChoiceAndKeepsTheUserOnAPickTha
   EXPECT_EQ(dialog.Pick().Grade, "A992");
 }
 
+// The design criteria are part of every state: a change in the Design
+// Criteria window is a step of its own, and undoing it keeps the modified
+// mark right.
+TEST_F(SectionChooserTest, ADesignCriteriaChangeIsUndoneLikeAnyOther) {
+  form->OpenFileName(Example("cantilever.rv5d"), 0);
+  const TDesignCriteria before = form->DesignCriteria();
+  form->ChooseCriteria = [](TDesignCriteria& c, int) {
+    c.PassiveFactor = 2;
+    return true;
+  };
+  Trigger(C::OptionsDesignCriteria);
+  EXPECT_EQ(form->DesignCriteria().PassiveFactor, 2);
+  EXPECT_TRUE(form->IsModified());
+  EXPECT_EQ(form->Action(C::EditUndo)->text(), "&Undo Design criteria");
+  Trigger(C::EditUndo);
+  EXPECT_EQ(form->DesignCriteria(), before);
+  EXPECT_FALSE(form->IsModified());
+  Trigger(C::EditRedo);
+  EXPECT_EQ(form->DesignCriteria().PassiveFactor, 2);
+  EXPECT_TRUE(form->IsModified());
+}
+
 }  // namespace
 }  // namespace ramvex::testing

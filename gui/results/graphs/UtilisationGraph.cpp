@@ -23,6 +23,9 @@ void FillUtilisation(TGraphPlot& graph, const std::vector<TStationCheck>& statio
   const auto [top, bottom] = std::minmax_element(stations.begin(), stations.end(),
                                                  [](const TStationCheck& a, const TStationCheck& b) { return a.Depth < b.Depth; });
   graph.Curve(P1, 3).Points = {{1, top->Depth}, {1, bottom->Depth}};
+  // Below the limit everywhere, the axis would end at 1.0 and the frame
+  // would hide the limit line.
+  graph.XReach = 1.1L;
   for (int c = 0; c < 4; ++c) {
     TLine& line = graph.Curve(P1, c);
     line.Name = prefix.empty() ? kUtilisationCurves[c] : prefix + ", " + kUtilisationCurves[c];

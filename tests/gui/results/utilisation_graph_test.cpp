@@ -31,6 +31,12 @@ TEST(UtilisationGraph, ThreeCurvesAlongTheWallAndTheLimitOverTheSameDepths) {
     EXPECT_EQ(g.Point(P1, 2, i), (TFloatPoint{s.Interaction, 2.5L * i}));
   }
   EXPECT_EQ(g.Curve(P1, 3).Points, (std::vector<TFloatPoint>{{1, 0}, {1, 10}}));
+  // The axis reaches past the limit, which stands clear of the frame; a
+  // curve beyond it widens the axis as usual.
+  EXPECT_EQ(ComputeScales(g)[0].X, RoundScale(0, 1.1L));
+  EXPECT_GT(ComputeScales(g)[0].X.Max, 1);
+  g.Point(P1, 2, 4).X = 2.4L;
+  EXPECT_EQ(ComputeScales(g)[0].X, RoundScale(0, 2.4L));
   EXPECT_EQ(g.Curve(P1, 0).LegendText(), "Stage: 2, Bending");
   EXPECT_EQ(g.Curve(P1, 3).LegendText(), "Stage: 2, Limit 1.0");
   // Refilled from nothing, the graph is empty and its command closed.

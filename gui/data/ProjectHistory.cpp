@@ -175,6 +175,14 @@ std::string DescribeChange(const TProgramData& project, const TProjectSnapshot& 
   // Settings come first: a switch of units or stages changes every table
   // too, and is named by its setting.
   if (const char* name = ChangedSetting(before.Values, after.Values)) return name;
+  // A part before the tables: a step that changes both (a section chosen,
+  // which writes its stiffness into the table) is named by what the user
+  // chose.
+  for (size_t k = 0; k < parts.size() && k < before.Parts.size() && k < after.Parts.size(); ++k) {
+    if (before.Parts[k] == after.Parts[k]) continue;
+    if (parts[k].Describe) return parts[k].Describe(before.Parts[k], after.Parts[k]);
+    return parts[k].Name;
+  }
   const std::vector<TGridTable*> tables = project.Tables().All();
   for (size_t k = 0; k < tables.size() && k < before.Tables.size() && k < after.Tables.size(); ++k) {
     const std::string words = DescribeTable(tables[k], tables[k]->Caption(), before.Tables[k], after.Tables[k]);
@@ -183,11 +191,6 @@ std::string DescribeChange(const TProgramData& project, const TProjectSnapshot& 
   for (const auto& [stage, text] : after.StageTexts) {
     const auto it = before.StageTexts.find(stage);
     if (it == before.StageTexts.end() || it->second != text) return "Stage " + std::to_string(stage);
-  }
-  for (size_t k = 0; k < parts.size() && k < before.Parts.size() && k < after.Parts.size(); ++k) {
-    if (before.Parts[k] == after.Parts[k]) continue;
-    if (parts[k].Describe) return parts[k].Describe(before.Parts[k], after.Parts[k]);
-    return parts[k].Name;
   }
   return "Change";
 }

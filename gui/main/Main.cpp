@@ -28,6 +28,7 @@
 #include "AssignError.h"
 #include "ChildPlacement.h"
 #include "Criteria.h"
+#include "SectionDlg.h"
 #include "Icons.h"
 #include "InputDialog.h"
 #include "CriteriaHistory.h"
@@ -85,7 +86,7 @@ TMainForm::TMainForm(QWidget* parent)
       tables_(CreateProjectTables()),
       data_(std::make_unique<TProgramData>(*tables_)),
       history_(
-          std::make_unique<TProjectHistory>(*data_, 500, std::vector<TProjectPart>{DesignCriteriaPart(criteria_)})),
+          std::make_unique<TProjectHistory>(*data_, 500, std::vector<TProjectPart>{CriteriaPart(criteria_)})),
       preview_(std::make_unique<TLivePreview>(*data_)) {
   setWindowTitle(QLatin1String(kProgramTitle));
   setWindowIcon(ApplicationIcon());
@@ -142,6 +143,7 @@ TMainForm::TMainForm(QWidget* parent)
     return QString();
   };
   ChooseCriteria = [this](TDesignCriteria& criteria, int units) { return EditDesignCriteria(this, criteria, units); };
+  PickSection = [this](TSectionPick& pick) { return ChooseSection(this, SectionLibrary(), *data_, criteria_, pick); };
   StartProcess = [](const QString& editor, const QString& file) { return StartOutside(EditorCommand(editor, file)); };
   OpenUrl = [](const QUrl& url) {
     return StartOutside(OpenerCommand(url.isLocalFile() ? url.toLocalFile() : url.toString()));
@@ -578,6 +580,27 @@ void TMainForm::SetDesignCriteria(const TDesignCriteria& criteria) {
 void TMainForm::EditCriteria() {
   TDesignCriteria c = criteria_;
   if (ChooseCriteria && ChooseCriteria(c, data_->UnitSystem)) SetDesignCriteria(c);
+}
+
+void TMainForm::ChooseWallSection() {
+  if (!CommitActiveWindow()) return;
+  // An entry committed just before is a step of its own.
+  RecordChange();
+  TSectionPick pick = CurrentPick(criteria_, 0);
+  if (!PickSection || !PickSection(pick)) return;
+  TDesignCriteria changed = criteria_;
+  const std::string fault = ApplyPick(pick, SectionLibrary(), *data_, changed);
+  if (fault.empty()) {
+    criteria_ = changed;
+  } else {
+    Warn(Q(fault));
+  }
+  // A stage that could not be read may leave the others written: whatever
+  // changed is a step to undo.
+  NoteProjectChange();
+  ShowStageState();
+  RefreshDialogs();
+  SetCaption();
 }
 
 void TMainForm::SetLivePreview(bool on) {

@@ -27,6 +27,7 @@
 #include "ProgramData.h"
 #include "ProjectHistory.h"
 #include "ResultsHost.h"
+#include "SectionChoice.h"
 
 class QAction;
 class QActionGroup;
@@ -115,6 +116,15 @@ class TMainForm : public QMainWindow {
   // is a step of the undo history like any other.
   void EditCriteria();
   std::function<bool(TDesignCriteria& criteria, int unitSystem)> ChooseCriteria;
+
+  // Wall Properties, Choose Section: PickSection shows the chooser on the
+  // wall's present choice; the pick writes the section's EI into the Wall
+  // Stiffness table and keeps the choice in the design criteria, as one
+  // step to undo.
+  void ChooseWallSection();
+  std::function<bool(TSectionPick& pick)> PickSection;
+  // The sections and grades offered.
+  const TSectionLibrary& SectionLibrary() const { return ShippedSections(); }
 
   void CloseChildWindows();
   // Keeps a child window whole inside the visible area, as large as its

@@ -128,7 +128,15 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
        .Run = [](TMainForm& f) { f.ShowDialog(f.title_, [&f] { return new TDlgTitle(*f.data_, f.mdi_); }); }},
       {COMMAND(DataProp), .Menu = M::Data, .SeparatorBefore = true, .Text = "Wall &Properties",
        .Hint = "Wall Properties", .ToolGroup = 2,
-       .Run = [](TMainForm& f) { f.ShowDialog(f.prop_, [&f] { return new TDlgProp(*f.data_, f.mdi_); }); }},
+       .Run =
+           [](TMainForm& f) {
+             f.ShowDialog(f.prop_, [&f] {
+               auto* d = new TDlgProp(*f.data_, f.mdi_);
+               d->ChooseSection = [&f] { f.ChooseWallSection(); };
+               d->ChoiceText = [&f] { return QString::fromStdString(ChoiceText(f.criteria_)); };
+               return d;
+             });
+           }},
       {COMMAND(DataCSD), .Menu = M::Data, .Text = "&Wall Configuration",
        .Run = [](TMainForm& f) { f.ShowDialog(f.csd_, [&f] { return new TDlgCSD(*f.data_, f.mdi_); }); }},
       {COMMAND(ToolWallConfiguration), .Text = "&Wall Configuration", .Hint = "Wall Configuration", .ToolGroup = 2,
@@ -321,6 +329,8 @@ std::span<const TCommandRow> TMainForm::CommandRows() {
       // Beyond the original menu: a job of several problems.
       {COMMAND(CompEnvelope), .Menu = M::Graphics, .Text = GraphRow(TGraph::pltEnv).MenuText,
        .Run = [](TMainForm& f) { f.ShowGraph(TGraph::pltEnv); }},
+      {COMMAND(CompUtil), .Menu = M::Graphics, .SeparatorBefore = true, .Text = "Structural &Utilisation vs Depth",
+       .Run = [](TMainForm& f) { f.ShowGraph(TGraph::pltUtil); }},
       {COMMAND(ExportExcel), .Menu = M::Graphics, .SeparatorBefore = true, .Text = "Export Plots To Excel",
        .Run =
            [](TMainForm& f) {

@@ -25,7 +25,9 @@
 #include "PlotForm.h"
 #include "ProgramData.h"
 #include "ResultsSummary.h"
+#include "StructuralCheck.h"
 #include "SummaryForm.h"
+#include "UtilisationGraph.h"
 #include "View3dUnit1.h"
 
 namespace ramvex {
@@ -88,7 +90,39 @@ bool TProgramResults::ReadPlotFile(const QString& plotFile) {
 
 void TProgramResults::ProjectChanged() { graphs_.RestoreDesignedSettings(); }
 
-bool TProgramResults::GraphHasData(TGraph graph) const { return Graph(graph).HasData(); }
+bool TProgramResults::GraphHasData(TGraph graph) const {
+  // The utilisation follows the design criteria, which change without a
+  // run: it is worked out when it is shown.
+  if (graph == TGraph::pltUtil) return SectionChosen(form_.DesignCriteria());
+  return Graph(graph).HasData();
+}
+
+bool TProgramResults::FillUtilisationGraph() {
+  auto tell = [this](const QString& text) {
+    if (form_.Inform) form_.Inform(text);
+  };
+  try {
+    const TResultsSummary summary =
+        SummarizeRun(form_.Data(), graphs_, SiblingFile(form_.Data().DataFileName, ".rv5o"));
+    const TStructuralCheck check = StructuralCheckOf(
+        WallDesignOf(form_.Data(), form_.DesignCriteria(), form_.SectionLibrary()), summary, EnvelopeOf(summary));
+    if (!check.Missing.empty()) {
+      tell(QStringLiteral("The structural utilisation cannot be drawn: %1.").arg(Q(check.Missing)));
+      return false;
+    }
+    // Several problems: the envelope's utilisation, which the check governs.
+    FillUtilisation(graphs_.pltUtil, check.Envelope, check.Problems.size() > 1 ? "Envelope" : "");
+  } catch (const std::exception& e) {
+    tell(QStringLiteral("The structural utilisation could not be worked out: %1").arg(QString::fromUtf8(e.what())));
+    return false;
+  }
+  if (!graphs_.pltUtil.HasData()) {
+    tell(QStringLiteral("The last run has no results along the wall to check. Run the analysis, then open the "
+                        "graph again."));
+    return false;
+  }
+  return true;
+}
 
 void TProgramResults::RunAnalysis() {
   TRunEnvironment env;
@@ -181,6 +215,7 @@ void TProgramResults::ShowGraph(TGraph graph) {
   TGraphPlot& plot = Graph(graph);
   // The command is disabled without data; a graph emptied since (a failed
   // read) must still not open an empty window.
+  if (graph == TGraph::pltUtil && !FillUtilisationGraph()) return;
   if (!plot.HasData() && GraphRow(graph).NeedsCurve) return;
   ramvex::ShowGraph(plot, *form_.MdiArea());
 }

@@ -87,6 +87,10 @@ class TProgramResults : public QObject, public TResultsHost {
   // The summary window's design checks and its text on embedment safety,
   // from the run's results and the project's design criteria.
   void ShowChecks(const TResultsSummary& summary);
+  // Works the structural utilisation of the criteria's section out from
+  // the last run into its graph; false, with the user told why, when there
+  // is nothing to draw.
+  bool FillUtilisationGraph();
   // Qt's window area has no menu merging: the active graph window's menu
   // is put into the menu bar by hand and taken out again.
   void SubWindowActivated(QMdiSubWindow* window);

@@ -21,16 +21,25 @@ TDlgProp::TDlgProp(TProgramData& data, QMdiArea* area) : TInputDialog(data, area
   grid->addWidget(section_, 1, 1);
   connect(section_, &QPushButton::clicked, this, [this] { ShowEditor(*data_.Tables().PileSect, area_); });
 
-  incrementLength_ = AddField(grid, 2, QStringLiteral("Increment Length"), TProjectField::IncrementLength);
-  freeHeight_ = AddField(grid, 3, QStringLiteral("Free Height of Wall"), TProjectField::FreeHeight);
-  maxDeflection_ = AddField(grid, 4, QStringLiteral("Maximum Allowable Deflection for computation iteration"),
+  choose_ = new QPushButton(QStringLiteral("C&hoose Section..."), this);
+  choice_ = new QLabel(this);
+  choice_->setObjectName(QStringLiteral("SectionChoice"));
+  grid->addWidget(choice_, 2, 0);
+  grid->addWidget(choose_, 2, 1);
+  connect(choose_, &QPushButton::clicked, this, [this] {
+    if (ChooseSection) ChooseSection();
+  });
+  incrementLength_ = AddField(grid, 3, QStringLiteral("Increment Length"), TProjectField::IncrementLength);
+  freeHeight_ = AddField(grid, 4, QStringLiteral("Free Height of Wall"), TProjectField::FreeHeight);
+  maxDeflection_ = AddField(grid, 5, QStringLiteral("Maximum Allowable Deflection for computation iteration"),
                             TProjectField::MaxDeflection);
-  grid->addWidget(new QLabel(QStringLiteral("(Approx.10% of the wall height)  "), this), 5, 0);
-  tolerance_ = AddField(grid, 6, QStringLiteral("Deflection Closure Tolerance"), TProjectField::ClosureTolerance);
-  grid->setRowStretch(7, 1);
+  grid->addWidget(new QLabel(QStringLiteral("(Approx.10% of the wall height)  "), this), 6, 0);
+  tolerance_ = AddField(grid, 7, QStringLiteral("Deflection Closure Tolerance"), TProjectField::ClosureTolerance);
+  grid->setRowStretch(8, 1);
 }
 
 void TDlgProp::Load() {
+  choice_->setText(ChoiceText ? ChoiceText() : QString());
   increments_->ShowAsHeld(data_.IncrementCount);
   Loaded(increments_);
   LoadFields();

@@ -2,8 +2,11 @@
 // iteration.
 #pragma once
 
+#include <functional>
+
 #include "InputDialog.h"
 
+class QLabel;
 class QPushButton;
 
 namespace ramvex {
@@ -20,6 +23,13 @@ class TDlgProp : public TInputDialog {
   TDataEdit* MaxDeflection() const { return maxDeflection_; }
   TDataEdit* Tolerance() const { return tolerance_; }
   QPushButton* SectionButton() const { return section_; }
+  QPushButton* ChooseButton() const { return choose_; }
+  QLabel* ChoiceLabel() const { return choice_; }
+
+  // The main window's: opens the section chooser, and the wall's sections
+  // in words.
+  std::function<void()> ChooseSection;
+  std::function<QString()> ChoiceText;
 
  protected:
   void Load() override;
@@ -32,6 +42,8 @@ class TDlgProp : public TInputDialog {
   TDataEdit* maxDeflection_;
   TDataEdit* tolerance_;
   QPushButton* section_;
+  QPushButton* choose_;
+  QLabel* choice_;
 };
 
 }  // namespace ramvex

@@ -300,5 +300,53 @@ TEST_F(ProjectHistoryTest, APartBesideTheProjectIsUndoneWithItAndKeepsTheProject
   EXPECT_EQ(described.UndoText(), "Undo Side: c to d");
 }
 
+// Data kept beside the data file is part of every state: a step that
+// changes it and a table together is one step, named by the part, and undo
+// and redo put both back.
+TEST_F(ProjectHistoryTest, APartAndATableChangedTogetherAreOneStepNamedByThePart) {
+  Open("cantilever.rv5d");
+  std::string side = "first";
+  std::vector<std::string> restored;
+  TProjectPart part;
+  part.Name = "Design criteria";
+  part.Take = [&] { return side; };
+  part.Put = [&](const std::string& text) {
+    side = text;
+    restored.push_back(text);
+  };
+  part.Describe = [](const std::string& before, const std::string& after) { return before + " to " + after; };
+  TProjectHistory history(project, 500, {part});
+  const std::string original = Text();
+  TGridTable& stiffness = *tables->PileSect;
+  stiffness.Column(kStiffnessEI)->SetFloat(0, stiffness.Float(kStiffnessEI, 0) * 2);
+  side = "second";
+  ASSERT_TRUE(history.Record());
+  EXPECT_EQ(history.UndoText(), "Undo first to second");
+  const std::string edited = Text();
+  // The attachment alone is a step too.
+  side = "third";
+  ASSERT_TRUE(history.Record());
+  EXPECT_EQ(history.UndoText(), "Undo second to third");
+  EXPECT_FALSE(history.Record());
+  history.Undo();
+  EXPECT_EQ(side, "second");
+  EXPECT_EQ(Text(), edited);
+  history.Undo();
+  EXPECT_EQ(side, "first");
+  EXPECT_EQ(Text(), original);
+  EXPECT_FALSE(history.Modified());
+  history.Redo();
+  history.Redo();
+  EXPECT_EQ(side, "third");
+  EXPECT_EQ(Text(), edited);
+  EXPECT_EQ(restored, (std::vector<std::string>{"second", "first", "second", "third"}));
+  // Without a describing function the step is the design criteria's.
+  part.Describe = nullptr;
+  TProjectHistory plain(project, 500, {part});
+  side = "fourth";
+  ASSERT_TRUE(plain.Record());
+  EXPECT_EQ(plain.UndoText(), "Undo Design criteria");
+}
+
 }  // namespace
 }  // namespace ramvex

@@ -14,7 +14,7 @@ namespace ramvex {
 
 // The result graphs, in the order of the Graphics menu; the rows of
 // kGraphRows stand in the same order.
-enum class TGraph { pltPY, pltDef, pltMom, pltShear, pltSoil, pltDMS, pltLD, PltCombine, pltEnv, Count };
+enum class TGraph { pltPY, pltDef, pltMom, pltShear, pltSoil, pltDMS, pltLD, PltCombine, pltEnv, pltUtil, Count };
 constexpr int kGraphCount = static_cast<int>(TGraph::Count);
 
 // What a graph draws of the plot data file.
@@ -30,6 +30,10 @@ enum class TGraphQuantity {
   // Largest and least deflection, moment and shear at every node over the
   // blocks, three panels; a job of several problems only.
   Envelope,
+  // The structural check of the chosen section: bending, shear and
+  // interaction utilisation and the limit 1.0, from the design criteria
+  // rather than the plot data file.
+  Utilisation,
 };
 
 struct TGraphRow {
@@ -97,6 +101,9 @@ inline constexpr std::array<TGraphRow, kGraphCount> kGraphRows = {{
     {.Graph = TGraph::pltEnv, .Command = "CompEnvelope", .MenuText = "En&velope of All Problems",
      .Quantity = TGraphQuantity::Envelope, .Caption = "Envelope of Deflection, Moment, Shear", .CurveName = "Curve #",
      .XCaption = "Deflection", .XUnits = "L", .YCaption = "Depth", .InJobSummary = true},
+    {.Graph = TGraph::pltUtil, .Command = "CompUtil", .MenuText = "Structural &Utilisation vs Depth",
+     .SeparatorBefore = true, .Quantity = TGraphQuantity::Utilisation, .Caption = "Structural Utilisation vs Depth",
+     .CurveName = "Curve #", .XCaption = "Utilisation", .YCaption = "Depth", .ReportPosition = 7},
 }};
 
 constexpr const TGraphRow& GraphRow(TGraph graph) { return kGraphRows[static_cast<size_t>(graph)]; }

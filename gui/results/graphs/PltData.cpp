@@ -152,8 +152,11 @@ TPanelScale ComputeScale(const TLineList& lines) {
 }
 
 std::array<TPanelScale, 3> ComputeScales(const TGraphPlot& graph) {
-  return {ComputeScale(graph.Lines(TCurveList::Panel1)), ComputeScale(graph.Lines(TCurveList::Panel2)),
-          ComputeScale(graph.Lines(TCurveList::Panel3))};
+  std::array<TPanelScale, 3> s = {ComputeScale(graph.Lines(TCurveList::Panel1)),
+                                  ComputeScale(graph.Lines(TCurveList::Panel2)),
+                                  ComputeScale(graph.Lines(TCurveList::Panel3))};
+  if (graph.XReach > s[0].X.Max) s[0].X = RoundScale(s[0].X.Min, graph.XReach);
+  return s;
 }
 
 long double LabelStep(long double width, int intervals) {

@@ -104,6 +104,9 @@ class TGraphPlot {
   long double StripStart = 0;
   // Only the first 20 curves are included when a window is built.
   bool LimitTo20 = true;
+  // The first panel's X axis reaches at least this far (0: as far as the
+  // curves), so that a limit drawn as a curve stands clear of the frame.
+  long double XReach = 0;
 
   // Unit system used to spell unit strings, clamped to 1..3.
   int Units() const { return units_; }

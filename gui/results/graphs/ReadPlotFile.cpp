@@ -61,6 +61,7 @@ std::optional<long double> NodeQuantity(const TNodeValues& v, TGraphQuantity q) 
     case TGraphQuantity::DeflectionMomentShear:
     case TGraphQuantity::EarthPressureParts:
     case TGraphQuantity::Envelope: break;
+    case TGraphQuantity::Utilisation: break;
   }
   return std::nullopt;
 }

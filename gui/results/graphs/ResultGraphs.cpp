@@ -11,6 +11,7 @@ constexpr std::array<TGraphPlot TResultGraphs::*, kGraphCount> kMembers = {
     &TResultGraphs::pltPY,   &TResultGraphs::pltDef, &TResultGraphs::pltMom, &TResultGraphs::pltShear,
     &TResultGraphs::pltSoil, &TResultGraphs::pltDMS, &TResultGraphs::pltLD,  &TResultGraphs::PltCombine,
     &TResultGraphs::pltEnv,
+    &TResultGraphs::pltUtil,
 };
 
 constexpr bool EachRowHasItsOwnGraph() {

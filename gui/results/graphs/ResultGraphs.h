@@ -47,6 +47,7 @@ class TResultGraphs {
   TGraphPlot pltDMS;      // three panels and the soil strip
   TGraphPlot PltCombine;  // total, soils and surcharge parts, first block
   TGraphPlot pltEnv;      // envelope over the blocks, three panels
+  TGraphPlot pltUtil;     // structural utilisation (FillUtilisation)
 
   // Every graph, in the order of the graph rows (the Graphics menu's).
   std::vector<TGraphPlot*> All();

@@ -20,6 +20,7 @@
 #include "ProgramData.h"
 #include "ResultGraphs.h"
 #include "RunOutputs.h"
+#include "UtilisationGraph.h"
 
 namespace ramvex {
 
@@ -728,7 +729,17 @@ std::vector<std::unique_ptr<TGraphPlot>> ProblemGraphs(const TCalcReportInput& i
   for (const TGraphRow* row : PlacedRows<&TGraphRow::ReportPosition>()) {
     // The graph holds the p-y curves of the last block only; the problem's
     // own curves come from the file.
-    if (row->Quantity == TGraphQuantity::PYCurves) {
+    if (row->Quantity == TGraphQuantity::Utilisation) {
+      if (!in.Structural || !in.Structural->Missing.empty()) continue;
+      const TStructuralCheck& check = *in.Structural;
+      for (size_t j = 0; j < check.Problems.size() && j < check.Stations.size(); ++j) {
+        if (check.Problems[j] != name || check.Stations[j].size() < 2) continue;
+        auto p = SameAxes(g.Graph(row->Graph));
+        p->Markers = 0;
+        FillUtilisation(*p, check.Stations[j]);
+        out.push_back(std::move(p));
+      }
+    } else if (row->Quantity == TGraphQuantity::PYCurves) {
       const bool several = in.Summary && in.Summary->Problems.size() > 1;
       if (k < in.PYCurves.size() && !in.PYCurves[k].empty())
         out.push_back(PYGraph(g, in.PYCurves[k], several ? name : std::string()));
@@ -756,6 +767,9 @@ TCalcReportInput MakeReportInput(TProgramData& project, const TResultGraphs& gra
   TEmbedmentReport embedment;
   in.Verdict = ProjectVerdict(project, summary, plot, criteria, &embedment);
   in.Embedment = embedment;
+  if (SectionChosen(criteria)) {
+    in.Structural = StructuralCheckOf(WallDesignOf(project, criteria, ShippedSections()), summary, EnvelopeOf(summary));
+  }
   in.Stages = AllStagesInput(project);
   return in;
 }

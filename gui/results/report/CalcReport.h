@@ -26,6 +26,7 @@
 #include "ProjectOverview.h"
 #include "ResultsCsv.h"
 #include "ResultsSummary.h"
+#include "StructuralCheck.h"
 #include "Verdict.h"
 
 class QPagedPaintDevice;
@@ -76,6 +77,9 @@ struct TCalcReportInput {
   // The design to a code of the project as it stands; none: no such
   // chapter.
   std::optional<TCodeChapter> Code;
+  // The structural check of the section the criteria choose, whose
+  // utilisation is drawn per problem; none: no section chosen.
+  std::optional<TStructuralCheck> Structural;
 };
 
 // The input of the project's current stage with its soil profile.

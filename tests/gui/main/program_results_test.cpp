@@ -32,6 +32,7 @@
 #include "PlotForm.h"
 #include "ProgramResults.h"
 #include "OverviewForm.h"
+#include "SteelSection.h"
 #include "SummaryForm.h"
 #include "View3dUnit1.h"
 #include "main_test_support.h"
@@ -598,6 +599,78 @@ TEST_F(ProgramTest, GraphSettingsStayForARunAndGoWithTheProject) {
   Trigger(C::FileNew);
   QCoreApplication::processEvents();
   expectDesignedSettings("new project");
+}
+
+}  // namespace
+}  // namespace ramvex::testing
+
+namespace ramvex::testing {
+namespace {
+
+// The utilisation graph of the chosen section: closed without a section;
+// with one, the bending utilisation at every node is the moment of the
+// run over the section's moment resistance, and the calculation report
+// draws it.
+TEST_F(ProgramTest, TheUtilisationGraphDrawsTheChosenSectionAlongTheWall) {
+  OpenAndRun(QStringLiteral("soft_clay_generated.rv5d"));
+  ASSERT_TRUE(form->ResultsAvailable);
+  messages.clear();
+  form->UpdateCommands();
+  EXPECT_FALSE(form->Action(C::CompUtil)->isEnabled());
+
+  TDesignCriteria criteria;
+  criteria.WallSection = {"AZ 18-700", "S355GP"};
+  form->SetDesignCriteria(criteria);
+  form->UpdateCommands();
+  ASSERT_TRUE(form->Action(C::CompUtil)->isEnabled());
+  Trigger(C::CompUtil);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  ASSERT_NE(Active(), nullptr);
+  EXPECT_EQ(Active()->windowTitle(), "Structural Utilisation vs Depth");
+
+  const TResultGraphs& g = results->Graphs();
+  ASSERT_EQ(g.pltUtil.CurveCount(), 4);
+  const auto& bending = g.pltUtil.Curve(TCurveList::Panel1, 0).Points;
+  const auto& moment = g.pltMom.Curve(TCurveList::Panel1, 0).Points;
+  ASSERT_GT(bending.size(), 10u);
+  ASSERT_EQ(bending.size(), moment.size());
+  // AZ 18-700 in S355GP per metre of wall (Wa = 1 m here): W_pl f_y =
+  // 2116 cm^3 x 355 MPa = 751.18 kN-m for class 1 or 2, W_el f_y = 1800 x
+  // 355 = 639.0 kN-m for class 3 (EN 1993-5 cl. 5.2.2, gamma_M0 = 1).
+  const double wa = static_cast<double>(form->Data().ActiveWidth);
+  const TSection& az = *ShippedSections().Section("AZ 18-700");
+  const TSectionResistance r =
+      SectionResistance(az, ShippedSections().Grade("S355GP"), wa, kSIUnits, TStructuralFactors{});
+  const double handMoment = (r.SectionClass <= 2 ? 751.18 : 639.0) * wa;
+  EXPECT_NEAR(r.Moment, handMoment, 0.01);
+  double largest = 0;
+  for (size_t i = 0; i < bending.size(); ++i) {
+    EXPECT_DOUBLE_EQ(double(bending[i].Y), double(moment[i].Y)) << i;
+    EXPECT_NEAR(double(bending[i].X) * handMoment, std::abs(double(moment[i].X)), 1e-6 * handMoment) << i;
+    largest = std::max(largest, double(bending[i].X));
+  }
+  EXPECT_GT(largest, 0);
+  // The limit line stands at 1.0 from the top to the bottom of the wall.
+  const auto& limit = g.pltUtil.Curve(TCurveList::Panel1, 3).Points;
+  ASSERT_EQ(limit.size(), 2u);
+  EXPECT_EQ(limit[0].X, 1);
+  EXPECT_EQ(limit[0].Y, bending.front().Y);
+  EXPECT_EQ(limit[1].Y, bending.back().Y);
+
+  // The calculation report draws it with the problem's other graphs.
+  reportPath = Path(QStringLiteral("calc.pdf"));
+  answers = {QMessageBox::No};
+  Trigger(C::CompCalcReport);
+  ASSERT_TRUE(QFileInfo::exists(reportPath));
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {reportPath, QStringLiteral("-")});
+  if (text.waitForFinished(20000) && text.exitCode() == 0) {
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    // The report's graphs carry their legends, not their captions.
+    EXPECT_TRUE(content.contains(QStringLiteral("\nLimit 1.0\n"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("\nInteraction\n"))) << content.toStdString();
+  }
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 }  // namespace

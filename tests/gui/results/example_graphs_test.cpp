@@ -69,6 +69,9 @@ TEST_F(ExampleGraphs, EveryGraphOfTheStagedExampleShowsItsCurves) {
   int i = 0;
   for (TGraphPlot* g : graphs.All()) {
     SCOPED_TRACE(g->Caption);
+    // The utilisation graph is filled from the design criteria's section,
+    // not from the plot file.
+    if (g == &graphs.pltUtil) continue;
     if (g == &graphs.pltDMS) {
       g->ShowLayers = true;
       g->ShowWall = true;

@@ -185,7 +185,13 @@ TEST_F(ReportFixture, AFileThatCannotBeWrittenIsAnError) {
 TEST_F(ReportFixture, EachProblemDrawsTheGraphsOfTheReportRows) {
   LoadExample("three_stages");
   ASSERT_EQ(summary.Problems.size(), 3u);
-  const auto rows = PlacedRows<&TGraphRow::ReportPosition>();
+  // The utilisation is drawn only for a chosen section, which the example
+  // has not.
+  std::vector<const TGraphRow*> rows;
+  for (const TGraphRow* row : PlacedRows<&TGraphRow::ReportPosition>()) {
+    if (row->Quantity != TGraphQuantity::Utilisation) rows.push_back(row);
+  }
+  ASSERT_FALSE(input.Structural);
   for (size_t k = 0; k < summary.Problems.size(); ++k) {
     SCOPED_TRACE(k);
     const auto drawn = ProblemGraphs(input, k);
@@ -200,6 +206,30 @@ TEST_F(ReportFixture, EachProblemDrawsTheGraphsOfTheReportRows) {
   }
   input.Graphs = nullptr;
   EXPECT_TRUE(ProblemGraphs(input, 0).empty());
+}
+
+// With a section chosen, every problem's graphs end with its structural
+// utilisation: bending, shear, interaction and the limit at the problem's
+// nodes.
+TEST_F(ReportFixture, AChosenSectionAddsEachProblemsUtilisation) {
+  LoadExample("three_stages");
+  TDesignCriteria criteria;
+  criteria.WallSection = {"PZ 27", "A572 Gr 50"};
+  input = MakeReportInput(project, graphs, summary, kExamples / "golden" / "three_stages.rv5p", criteria);
+  ASSERT_TRUE(input.Structural);
+  ASSERT_EQ(input.Structural->Missing, "");
+  for (size_t k = 0; k < summary.Problems.size(); ++k) {
+    SCOPED_TRACE(k);
+    const auto drawn = ProblemGraphs(input, k);
+    ASSERT_FALSE(drawn.empty());
+    const TGraphPlot& last = *drawn.back();
+    EXPECT_EQ(last.Caption, GraphRow(TGraph::pltUtil).Caption);
+    ASSERT_EQ(last.CurveCount(), 4);
+    EXPECT_EQ(last.Curve(TCurveList::Panel1, 0).Points.size(),
+              graphs.pltMom.Curve(TCurveList::Panel1, static_cast<int>(k)).Points.size());
+    EXPECT_EQ(last.Curve(TCurveList::Panel1, 3).LegendText(), "Limit 1.0");
+  }
+  EXPECT_NE(Write().find("Limit 1.0"), std::string::npos);
 }
 
 // Each stage's p-y and earth-pressure graphs name the stage they show,

@@ -1,0 +1,370 @@
+// The wall's section chosen from the library, without a display: the
+// stiffness written into the Wall Stiffness table is the catalogue's I times
+// the steel's E for the wall unit of width Wa, in the project's units; a
+// row's choice writes that row alone; the choice is kept in the design
+// criteria; and one step of the undo history takes the table and the
+// choice back together, also in long random sequences of choices, edits,
+// undos and redos compared with a plain model of the history.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DefinedTables.h"
+#include "ProgramData.h"
+#include "ProjectHistory.h"
+#include "SectionChoice.h"
+#include "golden.h"
+
+namespace ramvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SectionChoiceTest : test::ScratchDirTest {
+  std::unique_ptr<TProjectTables> tables = CreateProjectTables();
+  TProgramData project{*tables};
+  TDesignCriteria criteria;
+  const TSectionLibrary& library = ShippedSections();
+
+  // cantilever.rv5d is a US project, soft_clay_generated.rv5d an SI one.
+  void Open(const std::string& example) {
+    const fs::path file = fs::current_path() / example;
+    fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / example, file, fs::copy_options::overwrite_existing);
+    project.NewProject();
+    project.OpenProject(file);
+  }
+
+  TGridTable& Stiffness() { return *tables->PileSect; }
+  std::vector<long double> EIs() {
+    std::vector<long double> out;
+    for (int r = 0; r < Stiffness().RowCount(); ++r) out.push_back(Stiffness().Float(kStiffnessEI, r));
+    return out;
+  }
+  // Three stiffness rows: nodes 0-20, 20-40, 40-60.
+  void ThreeRows() {
+    TGridTable& t = Stiffness();
+    t.SetRowCount(3);
+    for (int r = 0; r < 3; ++r) {
+      t.Column(kStiffnessFrom)->SetInt(r, 20 * r);
+      t.Column(kStiffnessTo)->SetInt(r, 20 * r + 20);
+      t.Column(kStiffnessKind)->SetInt(r, 0);
+      t.Column(kStiffnessEI)->SetFloat(r, 1000 + r);
+    }
+  }
+};
+
+// Hand-worked stiffnesses from the catalogue figures (the library's rows
+// name the catalogues):
+//  - AZ 18-700, I = 37 800 cm^4/m, S355GP, E = 210 000 MPa:
+//    EI = 2.1e8 kN/m^2 x 3.78e-4 m^4/m = 79 380 kN-m^2 per metre;
+//    Wa = 1.5 m gives 119 070 kN-m^2.
+//  - PZ 27, I = 184.2 in^4/ft, A572 Gr 50, E = 29 000 ksi:
+//    EI = 29e6 psi x 184.2 in^4 = 5.3418e9 lbs-in^2 per foot; Wa = 18 in
+//    gives 5.3418e9 x 18/12 = 8.0127e9 lbs-in^2.
+//  - HP12x74, I = 569 in^4 per pile, A992, E = 29 000 ksi:
+//    EI = 29e6 x 569 = 1.6501e10 lbs-in^2 for the pile, whatever Wa.
+//  - AZ 18-700 in a US project, Wa = 24 in: I = 37 800 cm^4/m = 3.78e-4 m^4
+//    per metre = 3.78e-4 / 0.0254^4 in^4 x 0.3048 m/ft = 276.8065 in^4/ft;
+//    E = 210 000 MPa = 210 000 / 6.894757 ksi = 30 457.92 ksi; EI for two
+//    feet = 30.45792e6 x 276.8065 x 2 = 1.686173e10 lbs-in^2.
+struct TCase {
+  const char* Example;
+  double Wa;
+  const char* Section;
+  const char* Grade;
+  double EI;
+};
+const TCase kCases[] = {
+    {"soft_clay_generated.rv5d", 1.5, "AZ 18-700", "S355GP", 119070},
+    {"cantilever.rv5d", 18, "PZ 27", "A572 Gr 50", 8.0127e9},
+    {"cantilever.rv5d", 96, "HP12x74", "A992", 1.6501e10},
+    {"cantilever.rv5d", 24, "AZ 18-700", "S355GP", 1.686173e10},
+};
+
+TEST_F(SectionChoiceTest, TheWholeWallTakesTheHandWorkedStiffnessInTheProjectsUnits) {
+  for (const TCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.Example) + " " + c.Section);
+    Open(c.Example);
+    ThreeRows();
+    project.ActiveWidth = c.Wa;
+    criteria = {};
+    const TSectionPick pick{c.Section, c.Grade, 0};
+    ASSERT_EQ(PickFault(pick, library, project), "");
+    ASSERT_EQ(ApplyPick(pick, library, project, criteria), "");
+    for (long double ei : EIs()) EXPECT_NEAR(double(ei), c.EI, c.EI * 1e-6);
+    EXPECT_EQ(criteria.WallSection, (TSectionChoice{c.Section, c.Grade}));
+    EXPECT_TRUE(criteria.RowSections.empty());
+    // The other criteria stay as they were.
+    EXPECT_EQ(criteria.PassiveFactor, TDesignCriteria{}.PassiveFactor);
+  }
+}
+
+TEST_F(SectionChoiceTest, ARowsChoiceWritesThatRowAloneAndTheWholeWallsClearsTheRows) {
+  Open("soft_clay_generated.rv5d");
+  ThreeRows();
+  project.ActiveWidth = 1.5;
+  ASSERT_EQ(ApplyPick({"AZ 18-700", "S355GP", 2}, library, project, criteria), "");
+  const std::vector<long double> after = EIs();
+  EXPECT_EQ(after[0], 1000);
+  EXPECT_NEAR(double(after[1]), 119070, 1);
+  EXPECT_EQ(after[2], 1002);
+  EXPECT_TRUE(criteria.WallSection.Empty());
+  ASSERT_EQ(criteria.RowSections.size(), 1u);
+  EXPECT_EQ(criteria.RowSections.at(2), (TSectionChoice{"AZ 18-700", "S355GP"}));
+  EXPECT_EQ(CurrentPick(criteria, 2), (TSectionPick{"AZ 18-700", "S355GP", 2}));
+  EXPECT_EQ(CurrentPick(criteria, 1), (TSectionPick{"", "", 1}));
+  EXPECT_EQ(ChoiceText(criteria), "Section: none chosen; row 2: AZ 18-700, S355GP");
+
+  ASSERT_EQ(ApplyPick({"PU 18", "S355GP", 0}, library, project, criteria), "");
+  const std::vector<long double> whole = EIs();
+  EXPECT_EQ(whole[0], whole[1]);
+  EXPECT_EQ(whole[1], whole[2]);
+  EXPECT_TRUE(criteria.RowSections.empty());
+  EXPECT_EQ(ChoiceText(criteria), "Section: PU 18, S355GP");
+}
+
+TEST_F(SectionChoiceTest, APickThatCannotBeWrittenSaysWhyAndChangesNothing) {
+  Open("soft_clay_generated.rv5d");
+  ThreeRows();
+  project.ActiveWidth = 1.5;
+  const std::vector<long double> before = EIs();
+  struct TFault {
+    TSectionPick Pick;
+    const char* Words;
+  };
+  const TFault faults[] = {
+      {{"", "", 0}, "No section is chosen"},
+      {{"XX 99", "S355GP", 0}, "\"XX 99\" is not in the section library"},
+      {{"AZ 18-700", "S999", 0}, "\"S999\" is not in the library"},
+      {{"AZ 18-700", "S355GP", 4}, "no row 4"},
+      {{"AZ 18-700", "S355GP", -1}, "no row -1"},
+  };
+  for (const TFault& f : faults) {
+    const std::string fault = ApplyPick(f.Pick, library, project, criteria);
+    EXPECT_NE(fault.find(f.Words), std::string::npos) << fault;
+  }
+  // A sheet pile's stiffness is per width: without Wa there is none.
+  project.ActiveWidth = 0;
+  EXPECT_NE(ApplyPick({"AZ 18-700", "S355GP", 0}, library, project, criteria).find("Wa"), std::string::npos);
+  // Other units have no known length: the stiffness cannot be stated.
+  project.ActiveWidth = 1.5;
+  project.UnitSystem = kOtherUnits;
+  EXPECT_NE(ApplyPick({"AZ 18-700", "S355GP", 0}, library, project, criteria).find("US or SI"), std::string::npos);
+  EXPECT_EQ(EIs(), before);
+  EXPECT_EQ(criteria, TDesignCriteria{});
+}
+
+TEST_F(SectionChoiceTest, TheChooserOffersTheFamiliesAndTheGradesThatSuit) {
+  Open("cantilever.rv5d");
+  ThreeRows();
+  EXPECT_EQ(ScopeTexts(Stiffness()),
+            (std::vector<std::string>{"Whole wall", "Row 1: nodes 0 to 20", "Row 2: nodes 20 to 40",
+                                      "Row 3: nodes 40 to 60"}));
+  for (TSectionFamily f : {TSectionFamily::Z, TSectionFamily::U, TSectionFamily::H}) {
+    const auto sections = ChooserSections(library, f);
+    ASSERT_FALSE(sections.empty()) << ChooserFamilyText(f);
+    for (const TSection* s : sections) EXPECT_EQ(s->Family, f);
+  }
+  const TSection* az = library.Section("AZ 18-700");
+  const TSection* hp = library.Section("HP12x74");
+  ASSERT_TRUE(az && hp);
+  auto names = [&](const TSection& s) {
+    std::vector<std::string> out;
+    for (const TSteelGrade* g : ChooserGrades(library, s)) out.push_back(g->Name);
+    return out;
+  };
+  const auto sheet = names(*az), pile = names(*hp);
+  auto has = [](const std::vector<std::string>& v, const char* n) { return std::find(v.begin(), v.end(), n) != v.end(); };
+  EXPECT_TRUE(has(sheet, "S355GP") && has(sheet, "A572 Gr 50") && !has(sheet, "S355") && !has(sheet, "A992"));
+  EXPECT_TRUE(has(pile, "S355") && has(pile, "A992") && !has(pile, "S355GP") && !has(pile, "S240GP"));
+  EXPECT_EQ(DefaultGrade(library, *az, kSIUnits), "S355GP");
+  EXPECT_EQ(DefaultGrade(library, *az, kEnglishUnits), "A572 Gr 50");
+  EXPECT_EQ(DefaultGrade(library, *hp, kSIUnits), "S355");
+  EXPECT_EQ(DefaultGrade(library, *hp, kEnglishUnits), "A992");
+}
+
+TEST_F(SectionChoiceTest, TheDetailsShowTheSourceStiffnessModuliAndClassInTheProjectsUnits) {
+  Open("soft_clay_generated.rv5d");
+  project.ActiveWidth = 1.5;
+  const TSection* az = library.Section("AZ 18-700");
+  ASSERT_NE(az, nullptr);
+  const auto si = SectionDetails(*az, library.Grade("S355GP"), project);
+  ASSERT_GE(si.size(), 6u);
+  EXPECT_EQ(si[0], "Source: " + az->Source);
+  EXPECT_EQ(si[1], "EI per metre of wall: 79380 kN-m^2");
+  EXPECT_EQ(si[2], "W_el: 1800 cm^3/m");
+  EXPECT_EQ(si[3], "W_pl: 2116 cm^3/m");
+  EXPECT_EQ(si.back(), "EI written for Wa = 1.5 m: 119070 kN-m^2");
+  // US: W_el = 1800 cm^3/m = 1800e-6 / 0.0254^3 in^3 x 0.3048 = 33.4801
+  // in^3/ft.
+  Open("cantilever.rv5d");
+  project.ActiveWidth = 12;
+  const auto us = SectionDetails(*az, library.Grade("S355GP"), project);
+  EXPECT_EQ(us[2], "W_el: 33.4801 in^3/ft");
+  const TSection* hp = library.Section("HP12x74");
+  const auto pile = SectionDetails(*hp, library.Grade("A992"), project);
+  EXPECT_EQ(pile[1], "EI per pile: 1.6501E10 lbs-in^2");
+  EXPECT_EQ(pile[2], "W_el: 93.8 in^3");
+}
+
+// A random sequence of choices, hand edits of the table, other edits,
+// undos and redos: after every action the table and the choice are those
+// of a plain model that keeps the list of states and where it stands.
+TEST_F(SectionChoiceTest, RandomChoicesEditsUndosAndRedosFollowAModelOfTheHistory) {
+  struct TState {
+    std::vector<long double> EIs;
+    TDesignCriteria Criteria;
+    std::string Title;
+    bool operator==(const TState&) const = default;
+  };
+  const char* const sections[] = {"AZ 18-700", "PU 18", "HP12x74", "PZ 27", "AZ 26-700"};
+  const char* const grades[] = {"S355GP", "S355GP", "S355", "A572 Gr 50", "S430GP"};
+  for (const char* example : {"soft_clay_generated.rv5d", "cantilever.rv5d"}) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(std::string(example) + " seed " + std::to_string(seed));
+      Open(example);
+      ThreeRows();
+      project.ActiveWidth = project.UnitSystem == kSIUnits ? 1.25L : 15.0L;
+      criteria = {};
+      TProjectHistory history(project, 500, {CriteriaPart(criteria)});
+      auto now = [&] { return TState{EIs(), criteria, project.Title}; };
+      std::vector<TState> states{now()};
+      size_t at = 0;
+      auto changed = [&] {
+        const TState s = now();
+        const bool recorded = history.Record();
+        ASSERT_EQ(recorded, !(s == states[at]));
+        if (!recorded) return;
+        states.resize(at + 1);
+        states.push_back(s);
+        at = states.size() - 1;
+      };
+      std::mt19937 rng(seed);
+      auto pickOf = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+      for (int step = 0; step < 120; ++step) {
+        switch (pickOf(6)) {
+          case 0:
+          case 1: {
+            const int k = pickOf(5);
+            ASSERT_EQ(ApplyPick({sections[k], grades[k], pickOf(4)}, library, project, criteria), "");
+            changed();
+            break;
+          }
+          case 2:
+            Stiffness().Column(kStiffnessEI)->SetFloat(pickOf(3), 500 + pickOf(50));
+            changed();
+            break;
+          case 3:
+            project.Title = "T" + std::to_string(pickOf(3));
+            changed();
+            break;
+          case 4:
+            if (history.CanUndo()) {
+              ASSERT_GT(at, 0u);
+              history.Undo();
+              --at;
+            } else {
+              ASSERT_EQ(at, 0u);
+            }
+            break;
+          case 5:
+            if (history.CanRedo()) {
+              ASSERT_LT(at + 1, states.size());
+              history.Redo();
+              ++at;
+            } else {
+              ASSERT_EQ(at + 1, states.size());
+            }
+            break;
+        }
+        ASSERT_EQ(now(), states[at]) << "after step " << step;
+      }
+      // Every state undone back to the first, then all redone.
+      while (history.CanUndo()) {
+        history.Undo();
+        --at;
+        ASSERT_EQ(now(), states[at]);
+      }
+      EXPECT_EQ(at, 0u);
+      while (history.CanRedo()) {
+        history.Redo();
+        ++at;
+        ASSERT_EQ(now(), states[at]);
+      }
+    }
+  }
+}
+
+// Each stage of a staged project keeps its own Wall Stiffness table: the
+// wall's section is written to every stage, and undone in every stage.
+TEST_F(SectionChoiceTest, EveryStageTakesTheSectionAndUndoPutsEveryStageBack) {
+  Open("three_stages.rv5d");
+  ASSERT_EQ(project.StageCount, 3);
+  project.ActiveWidth = 18;
+  TProjectHistory history(project, 500, {CriteriaPart(criteria)});
+  const std::string before = project.AnalysisText();
+  const int current = project.CurrentStage;
+  auto stageEIs = [&] {
+    std::vector<std::vector<long double>> out;
+    for (int k = 1; k <= project.StageCount; ++k) {
+      project.SwitchStage(k);
+      out.push_back(EIs());
+    }
+    project.SwitchStage(current);
+    return out;
+  };
+  ASSERT_EQ(ApplyPick({"PZ 27", "A572 Gr 50", 0}, library, project, criteria), "");
+  EXPECT_EQ(project.CurrentStage, current);
+  ASSERT_TRUE(history.Record());
+  // 29e6 psi x 184.2 in^4/ft x 18/12 ft = 8.0127e9 lbs-in^2 in every row
+  // of every stage.
+  const auto chosen = stageEIs();
+  ASSERT_EQ(chosen.size(), 3u);
+  for (const auto& stage : chosen) {
+    ASSERT_FALSE(stage.empty());
+    for (long double ei : stage) EXPECT_NEAR(double(ei), 8.0127e9, 8.0127e9 * 1e-6);
+  }
+  history.Undo();
+  EXPECT_EQ(project.AnalysisText(), before);
+  EXPECT_EQ(criteria, TDesignCriteria{});
+  history.Redo();
+  EXPECT_EQ(stageEIs(), chosen);
+  EXPECT_EQ(criteria.WallSection, (TSectionChoice{"PZ 27", "A572 Gr 50"}));
+}
+
+TEST_F(SectionChoiceTest, OneStepUndoesTheTableAndTheChoiceTogetherAndIsNamedByTheChoice) {
+  Open("soft_clay_generated.rv5d");
+  ThreeRows();
+  project.ActiveWidth = 1.5;
+  TProjectHistory history(project, 500, {CriteriaPart(criteria)});
+  const std::vector<long double> before = EIs();
+  ASSERT_EQ(ApplyPick({"AZ 18-700", "S355GP", 0}, library, project, criteria), "");
+  ASSERT_TRUE(history.Record());
+  EXPECT_EQ(history.UndoText(), "Undo Wall section");
+  const std::vector<long double> chosen = EIs();
+  const TDesignCriteria chosenCriteria = criteria;
+  ASSERT_EQ(ApplyPick({"PU 18", "S355GP", 3}, library, project, criteria), "");
+  ASSERT_TRUE(history.Record());
+  EXPECT_EQ(history.UndoText(), "Undo Wall section, row 3");
+  history.Undo();
+  EXPECT_EQ(EIs(), chosen);
+  EXPECT_EQ(criteria, chosenCriteria);
+  history.Undo();
+  EXPECT_EQ(EIs(), before);
+  EXPECT_EQ(criteria, TDesignCriteria{});
+  EXPECT_FALSE(history.Modified());
+  history.Redo();
+  EXPECT_EQ(EIs(), chosen);
+  EXPECT_EQ(criteria, chosenCriteria);
+  // A change of the other criteria is named as such.
+  criteria.PassiveFactor = 2;
+  ASSERT_TRUE(history.Record());
+  EXPECT_EQ(history.UndoText(), "Undo Design criteria");
+}
+
+}  // namespace
+}  // namespace ramvex

@@ -118,7 +118,7 @@ TEST_F(TiebackProject, EachTiebacksVerdictFlipsAsTheTendonCapacityCrossesItsForc
     c.TendonFactor = 0.6;
     // 1.5 in^2 x strength x 0.6 = axial x margin.
     c.TendonStrength = axial * margin / (1.5 * 0.6) * ksi;
-    const TVerdict v = VerdictOf(c, s, EnvelopeOf(s), TEmbedmentReport{}, 15, anchors);
+    const TVerdict v = VerdictOf(c, s, EnvelopeOf(s), TEmbedmentReport{}, 15, nullptr, anchors);
     ASSERT_EQ(v.Checks.size(), 5u);
     const TCheck& t = v.Checks[4];
     EXPECT_EQ(t.Name, "Tieback T1");
@@ -131,9 +131,9 @@ TEST_F(TiebackProject, EachTiebacksVerdictFlipsAsTheTendonCapacityCrossesItsForc
   // capacity, make no check.
   TDesignCriteria none;
   none.TiebackBasis = TTiebackCapacity::Tendon;
-  EXPECT_EQ(VerdictOf(none, s, EnvelopeOf(s), TEmbedmentReport{}, 15, anchors).Checks[4].Note,
+  EXPECT_EQ(VerdictOf(none, s, EnvelopeOf(s), TEmbedmentReport{}, 15, nullptr, anchors).Checks[4].Note,
             "no tendon strength set");
-  EXPECT_EQ(VerdictOf(TDesignCriteria{}, s, EnvelopeOf(s), TEmbedmentReport{}, 15, anchors).Checks[4].State,
+  EXPECT_EQ(VerdictOf(TDesignCriteria{}, s, EnvelopeOf(s), TEmbedmentReport{}, 15, nullptr, anchors).Checks[4].State,
             TCheckState::NotChecked);
 }
 
@@ -160,7 +160,7 @@ TEST(Anchors, EveryTiebackIsACheckOfItsOwnInSIUnits) {
   c.TiebackBasis = TTiebackCapacity::Tendon;
   c.TendonStrength = 1860000;  // 1860 MPa
   c.TendonFactor = 0.6;        // T1: 781.2 kN; T2: 200 x 1.86 x 0.6 = 223.2 kN
-  TVerdict v = VerdictOf(c, s, EnvelopeOf(s), TEmbedmentReport{}, 6, anchors);
+  TVerdict v = VerdictOf(c, s, EnvelopeOf(s), TEmbedmentReport{}, 6, nullptr, anchors);
   ASSERT_EQ(v.Checks.size(), 6u);
   EXPECT_EQ(v.Checks[4].Name, "Tieback T1");
   EXPECT_EQ(v.Checks[5].Name, "Tieback T2");
@@ -173,16 +173,16 @@ TEST(Anchors, EveryTiebackIsACheckOfItsOwnInSIUnits) {
   // T2 fails when its capacity falls just below its force; T1, with 3.5
   // times the area and not twice the force, still passes.
   c.TendonStrength = 207.8461 * 0.999 / (200e-6 * 0.6);
-  v = VerdictOf(c, s, EnvelopeOf(s), TEmbedmentReport{}, 6, anchors);
+  v = VerdictOf(c, s, EnvelopeOf(s), TEmbedmentReport{}, 6, nullptr, anchors);
   EXPECT_EQ(v.Checks[5].State, TCheckState::Fail);
   EXPECT_EQ(v.Checks[4].State, TCheckState::Pass);
   EXPECT_FALSE(v.Pass());
   c.TendonStrength = 207.8461 * 1.001 / (200e-6 * 0.6);
-  EXPECT_TRUE(VerdictOf(c, s, EnvelopeOf(s), TEmbedmentReport{}, 6, anchors).Pass());
+  EXPECT_TRUE(VerdictOf(c, s, EnvelopeOf(s), TEmbedmentReport{}, 6, nullptr, anchors).Pass());
   // An entered capacity per tieback applies to both.
   TDesignCriteria entered;
   entered.TiebackCapacity = 300;
-  v = VerdictOf(entered, s, EnvelopeOf(s), TEmbedmentReport{}, 6, anchors);
+  v = VerdictOf(entered, s, EnvelopeOf(s), TEmbedmentReport{}, 6, nullptr, anchors);
   EXPECT_EQ(v.Checks[4].State, TCheckState::Fail);
   EXPECT_EQ(v.Checks[5].State, TCheckState::Pass);
 }
@@ -258,7 +258,7 @@ TEST(AnchorCriteria, TheWindowShowsTheStrengthInKsiOrMPa) {
   const TCriteriaEntry si = CriteriaEntry(c, 2);
   EXPECT_NEAR(si.TendonStrength, 1861.5844691554975, 1e-9);  // 270 x 6.894757 MPa
   for (int units : {1, 2}) {
-    const TDesignCriteria back = CriteriaOfEntry(CriteriaEntry(c, units), units);
+    const TDesignCriteria back = CriteriaOfEntry(CriteriaEntry(c, units), units, c);
     EXPECT_NEAR(back.TendonStrength, c.TendonStrength, 1e-9);
     EXPECT_EQ(back.TendonFactor, c.TendonFactor);
     EXPECT_EQ(back.TiebackBasis, c.TiebackBasis);

@@ -31,6 +31,8 @@ constexpr const char kFrictionSource[] =
     "Duncan (2000) Table 1: effective friction angle 2-13 %; Phoon and Kulhawy (1999): sand 5-15 %";
 constexpr const char kStrengthSource[] =
     "Duncan (2000) Table 1: undrained shear strength 13-40 %; Phoon and Kulhawy (1999): 10-55 %";
+constexpr const char kRockSource[] =
+    "no survey value for rock here: taken as the undrained strength's, Duncan (2000) Table 1: 13-40 %";
 constexpr const char kStiffnessSource[] =
     "no survey value: taken as the strength's, from which the p-y parameter is read in practice";
 
@@ -56,7 +58,7 @@ const std::array<TSoilParameterRow, 7> kSoilParameters = {{
      TDistributionKind::Lognormal, 0.30, 0, kInf, kStiffnessSource},
     {TSoilParameter::RockStrength, "rock strength",
      {kNone, kNone, kNone, kNone, kNone, kStrongRockStrength, kWeakRockStrength}, TDistributionKind::Lognormal, 0.30,
-     0, kInf, kStrengthSource},
+     0, kInf, kRockSource},
     {TSoilParameter::RockModulus, "rock modulus", {kNone, kNone, kNone, kNone, kNone, kNone, kWeakRockModulus},
      TDistributionKind::Lognormal, 0.30, 0, kInf, kStiffnessSource},
 }};

@@ -168,6 +168,7 @@ TDesignCriteria CriteriaOfEntry(const TCriteriaEntry& e, int unitSystem, const T
   c.WallSection = kept.WallSection;
   c.RowSections = kept.RowSections;
   c.Structural = kept.Structural;
+  c.OtherLines = kept.OtherLines;
   c.PassiveFactor = e.PassiveFactor;
   c.MomentCapacity = e.MomentCapacity / d.Moment;
   c.TiebackCapacity = e.TiebackCapacity / d.Force;
@@ -211,6 +212,7 @@ std::string DesignCriteriaText(const TDesignCriteria& c) {
          (c.TiebackBasis == TTiebackCapacity::Tendon ? "tendon" : "entered") + "\n";
   out += "tendon strength = " + Number(c.TendonStrength) + " kPa\n";
   out += "tendon strength factor = " + Number(c.TendonFactor) + "\n";
+  for (const std::string& line : c.OtherLines) out += line + "\n";
   return out;
 }
 
@@ -269,8 +271,9 @@ TDesignCriteria ParseDesignCriteria(const std::string& text) {
         Fail(number, "the tendon strength factor must be greater than 0 and at most 1, not " + value);
       }
     } else {
-      // A name of a later version: its reader will know it.
-      continue;
+      // A name of a later version, or another reader's (the partial
+      // factors of a design to a code): kept for the next save.
+      c.OtherLines.push_back(line);
     }
   }
   return c;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "SteelSection.h"
 
@@ -62,6 +63,10 @@ struct TDesignCriteria {
   // 0 for none, and the factor on it.
   double TendonStrength = 0;
   double TendonFactor = kTendonFactorDefault;
+  // Lines this version does not read (a later version's, the partial
+  // factors of a design to a code), kept as they stand so that a save
+  // writes them back.
+  std::vector<std::string> OtherLines;
   bool operator==(const TDesignCriteria&) const = default;
 };
 

@@ -217,9 +217,10 @@ TEST(AnchorCriteria, TheTendonLinesReadBackAndOlderFilesTakeTheDefaults) {
   const std::string text = DesignCriteriaText(c);
   EXPECT_EQ(ParseDesignCriteria(text), c);
   // The tendon lines stand at the end of the file.
-  EXPECT_NE(text.find("tieback capacity = 300 kN\ntieback capacity from = tendon\ntendon strength = 1860000 kPa\n"
-                      "tendon strength factor = 0.65\n"),
-            std::string::npos)
+  const std::string tendon =
+      "tieback capacity from = tendon\ntendon strength = 1860000 kPa\ntendon strength factor = 0.65\n";
+  ASSERT_GE(text.size(), tendon.size());
+  EXPECT_EQ(text.substr(text.size() - tendon.size()), tendon)
       << text;
   c.TendonStrength = 0.1 + 0.2;  // no short decimal form
   EXPECT_EQ(ParseDesignCriteria(DesignCriteriaText(c)), c);

@@ -38,6 +38,22 @@ TEST(DesignCriteria, TheFileReadsBackWhatWasWritten) {
   EXPECT_EQ(ParseDesignCriteria(DesignCriteriaText(c)), c);
 }
 
+// Lines this version does not read (a later version's, a design to a
+// code's partial factors) are kept and written back by the next save.
+TEST(DesignCriteria, LinesOfOtherReadersAreKeptForTheNextSave) {
+  const std::string text =
+      "RAMVEX design criteria 1\n"
+      "passive factor = 2\n"
+      "factor DA1-2 tan phi = 1.3\n"
+      "# a comment goes\n"
+      "a later name = 7 units\n";
+  const TDesignCriteria c = ParseDesignCriteria(text);
+  EXPECT_EQ(c.OtherLines, (std::vector<std::string>{"factor DA1-2 tan phi = 1.3", "a later name = 7 units"}));
+  const std::string written = DesignCriteriaText(c);
+  EXPECT_NE(written.find("\nfactor DA1-2 tan phi = 1.3\na later name = 7 units\n"), std::string::npos) << written;
+  EXPECT_EQ(ParseDesignCriteria(written), c);
+}
+
 TEST(DesignCriteria, UnitsAreConvertedToTheirSIValues) {
   const TDesignCriteria c = ParseDesignCriteria(
       "RAMVEX design criteria 1\n"

@@ -84,6 +84,7 @@ TEST_F(CriteriaTest, TheWindowKeepsWhatItDoesNotShow) {
   c.RowSections[2] = {"PU 22", "S270GP"};
   c.Structural.GammaM0 = 1.1;
   c.Structural.BetaB = 0.8;
+  c.OtherLines = {"factor DA1-2 tan phi = 1.3"};
   for (int units : {1, 2}) {
     TDesignCriteria edited = c;
     QTimer::singleShot(0, [] {
@@ -93,6 +94,7 @@ TEST_F(CriteriaTest, TheWindowKeepsWhatItDoesNotShow) {
     EXPECT_EQ(edited.WallSection, c.WallSection);
     EXPECT_EQ(edited.RowSections, c.RowSections);
     EXPECT_EQ(edited.Structural, c.Structural);
+    EXPECT_EQ(edited.OtherLines, c.OtherLines);
     EXPECT_NEAR(edited.MomentCapacity, c.MomentCapacity, 1e-4 * c.MomentCapacity);
     EXPECT_DOUBLE_EQ(edited.PassiveFactor, c.PassiveFactor);
   }

@@ -360,10 +360,10 @@ TEST_F(SectionChoiceTest, OneStepUndoesTheTableAndTheChoiceTogetherAndIsNamedByT
   history.Redo();
   EXPECT_EQ(EIs(), chosen);
   EXPECT_EQ(criteria, chosenCriteria);
-  // A change of the other criteria is named as such.
+  // A change of the other criteria is named by its line.
   criteria.PassiveFactor = 2;
   ASSERT_TRUE(history.Record());
-  EXPECT_EQ(history.UndoText(), "Undo Design criteria");
+  EXPECT_EQ(history.UndoText(), "Undo Design criteria: passive factor");
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(SectionChooserTest, ADesignCriteriaChangeIsUndoneLikeAnyOther) {
   Trigger(C::OptionsDesignCriteria);
   EXPECT_EQ(form->DesignCriteria().PassiveFactor, 2);
   EXPECT_TRUE(form->IsModified());
-  EXPECT_EQ(form->Action(C::EditUndo)->text(), "&Undo Design criteria");
+  EXPECT_EQ(form->Action(C::EditUndo)->text(), "&Undo Design criteria: passive factor");
   Trigger(C::EditUndo);
   EXPECT_EQ(form->DesignCriteria(), before);
   EXPECT_FALSE(form->IsModified());

@@ -466,7 +466,18 @@ int DesignToCode(const TOptions& o, const fs::path& data, const fs::path& source
   }
   const int units = project.UnitSystem;
   const double excavation = DeepestExcavation(project);
-  const std::vector<TSituation> situations = SituationsOfApproach(o.Approach);
+  // A national annex's values, kept in the criteria file beside the data.
+  std::vector<TSituation> situations = SituationsOfApproach(o.Approach);
+  try {
+    std::ifstream in(DesignCriteriaPath(data), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<TFactorSetting> settings = ParseFactorSettings(text);
+    for (TSituation& s : situations) s = WithSettings(s, settings);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ramvex-design: the design criteria file %s does not read, %s; correct it in a text editor\n",
+                 DesignCriteriaPath(data).string().c_str(), e.what());
+    return kNoDataFile;
+  }
   std::vector<TCase> cases;
   std::vector<TSituationRun> runs;
   try {

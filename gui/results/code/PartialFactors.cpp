@@ -1,8 +1,10 @@
 #include "PartialFactors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "NumberText.h"
 #include "ResultsSummary.h"
 
 namespace ramvex {
@@ -149,6 +151,89 @@ void SetFactor(TSituation& s, TFactor f, double value) {
                                 ", not " + NumberText(value));
   }
   s.Values[static_cast<size_t>(f)] = value;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::vector<TFactorSetting> ParseFactorSettings(const std::string& text) {
+  std::vector<TFactorSetting> out;
+  size_t start = 0;
+  for (int number = 1; start <= text.size(); ++number) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = Trimmed(text.substr(start, end - start));
+    start = end + 1;
+    if (line.rfind("factor ", 0) != 0) continue;
+    const std::string where = "line " + std::to_string(number) + ": ";
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      throw std::invalid_argument(where + "expected \"factor SITUATION FACTOR = VALUE\", not \"" + line + "\"");
+    }
+    const std::string name = Trimmed(line.substr(7, eq - 7));
+    const std::string value = Trimmed(line.substr(eq + 1));
+    const TSituation* situation = nullptr;
+    std::string rest;
+    // The longest key first: "DA2*" before "DA2".
+    for (const TSituation& s : Situations()) {
+      const std::string key = s.Key;
+      if (name.rfind(key + " ", 0) == 0 && (!situation || key.size() > std::string(situation->Key).size())) {
+        situation = &s;
+        rest = Trimmed(name.substr(key.size()));
+      }
+    }
+    if (!situation || situation->Id == TSituationId::Characteristic) {
+      std::string keys;
+      for (const TSituation& s : Situations()) {
+        if (s.Id != TSituationId::Characteristic) keys += (keys.empty() ? "" : ", ") + std::string(s.Key);
+      }
+      throw std::invalid_argument(where + "the situation must be one of " + keys + ", in \"" + line + "\"");
+    }
+    const TFactorInfo* factor = nullptr;
+    for (const TFactorInfo& f : Factors()) {
+      if (rest == f.Key) factor = &f;
+    }
+    if (!factor) {
+      std::string keys;
+      for (const TFactorInfo& f : Factors()) keys += (keys.empty() ? "" : ", ") + std::string(f.Key);
+      throw std::invalid_argument(where + "the factor must be one of " + keys + ", not \"" + rest + "\"");
+    }
+    long double read = 0;
+    if (ParseReal(value, read) != RealParse::Ok) {
+      throw std::invalid_argument(where + "the value of " + rest + " must be a number, not \"" + value + "\"");
+    }
+    const double v = static_cast<double>(read);
+    TSituation check = *situation;
+    try {
+      SetFactor(check, factor->Id, v);
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument(where + e.what());
+    }
+    out.push_back({situation->Key, factor->Id, v});
+  }
+  return out;
+}
+
+std::string FactorSettingsText(const std::vector<TFactorSetting>& settings) {
+  std::string out;
+  for (const TFactorSetting& s : settings) {
+    out += "factor " + s.Situation + " " + FactorInfo(s.Factor).Key + " = " + NumberText(s.Value, 12) + "\n";
+  }
+  return out;
+}
+
+TSituation WithSettings(TSituation s, const std::vector<TFactorSetting>& settings) {
+  for (const TFactorSetting& f : settings) {
+    if (f.Situation == s.Key) SetFactor(s, f.Factor, f.Value);
+  }
+  return s;
 }
 
 std::string FactorText(const TSituation& s, TFactor f) {

@@ -96,6 +96,22 @@ std::vector<TSituation> SituationsOfApproach(const std::string& approach);
 // Raises std::invalid_argument naming the factor and the limit.
 void SetFactor(TSituation& s, TFactor f, double value);
 
+// The values a national annex or an owner's criteria set, kept in the
+// design criteria file beside the data file as lines
+//   factor DA1-2 tan phi = 1.3
+// (situation key, factor key as Factors() names them); other lines are the
+// criteria's own and are passed over.  Raises std::invalid_argument naming
+// the line and what it should hold.
+struct TFactorSetting {
+  std::string Situation;
+  TFactor Factor = TFactor::PermanentUnfavourable;
+  double Value = 1;
+};
+std::vector<TFactorSetting> ParseFactorSettings(const std::string& criteriaText);
+std::string FactorSettingsText(const std::vector<TFactorSetting>& settings);
+// The situation with the settings that name it applied (SetFactor).
+TSituation WithSettings(TSituation s, const std::vector<TFactorSetting>& settings);
+
 // "gamma_phi' = 1.25 (EN 1997-1 Table A.4, M2)".
 std::string FactorText(const TSituation& s, TFactor f);
 

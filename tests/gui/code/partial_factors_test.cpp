@@ -136,5 +136,51 @@ TEST(PartialFactors, ANationalAnnexValueIsCheckedAgainstItsKind) {
   }
 }
 
+TEST(PartialFactors, ANationalAnnexSetsFactorsInTheCriteriaFile) {
+  const std::string text =
+      "RAMVEX design criteria 1\n"
+      "passive factor = 1.5\n"
+      "# the values of a national annex\n"
+      "factor DA1-2 tan phi = 1.3\n"
+      "factor DA2* earth resistance = 1.5\n"
+      "factor Strength I earth resistance = 0.7\n";
+  const std::vector<TFactorSetting> settings = ParseFactorSettings(text);
+  ASSERT_EQ(settings.size(), 3u);
+  EXPECT_EQ(settings[1].Situation, "DA2*");  // not DA2
+  EXPECT_DOUBLE_EQ(WithSettings(SituationOf(TSituationId::DA1C2), settings).Value(F::TanFriction), 1.3);
+  EXPECT_DOUBLE_EQ(WithSettings(SituationOf(TSituationId::DA2), settings).Value(F::EarthResistance), 1.4);
+  EXPECT_DOUBLE_EQ(WithSettings(SituationOf(TSituationId::DA2Star), settings).Value(F::EarthResistance), 1.5);
+  EXPECT_DOUBLE_EQ(WithSettings(SituationOf(TSituationId::LrfdStrengthI), settings).Divisor(F::EarthResistance),
+                   1 / 0.7);
+  // Written and read back.
+  EXPECT_EQ(FactorSettingsText(settings),
+            "factor DA1-2 tan phi = 1.3\nfactor DA2* earth resistance = 1.5\nfactor Strength I earth resistance = 0.7\n");
+  const std::vector<TFactorSetting> back = ParseFactorSettings(FactorSettingsText(settings));
+  ASSERT_EQ(back.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(back[k].Situation, settings[k].Situation);
+    EXPECT_EQ(back[k].Factor, settings[k].Factor);
+    EXPECT_DOUBLE_EQ(back[k].Value, settings[k].Value);
+  }
+  struct TBad {
+    const char* Line;
+    const char* Message;
+  } bad[] = {
+      {"factor DA4 tan phi = 1.3", "line 1: the situation must be one of DA1-1, DA1-2, DA2, DA2*, DA3, Strength I, Service I"},
+      {"factor DA1-2 tan psi = 1.3", "line 1: the factor must be one of permanent unfavourable"},
+      {"factor DA1-2 tan phi = 1,3", "line 1: the value of tan phi must be a number, not \"1,3\""},
+      {"factor DA1-2 tan phi = 0.8", "line 1: DA1-2: gamma_phi' (tangent of the friction angle) must be 1 or more"},
+      {"factor DA1-2 tan phi", "line 1: expected \"factor SITUATION FACTOR = VALUE\""},
+  };
+  for (const TBad& b : bad) {
+    try {
+      ParseFactorSettings(b.Line);
+      ADD_FAILURE() << b.Line;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(b.Message, 0), 0u) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ramvex

@@ -143,5 +143,27 @@ TEST(DesignToCode, AnApproachMustBeNamed) {
   EXPECT_EQ(Design(scratch.path(), "length --from 20 --to 30 --step 5 --approach DA1 wall.rv5d").Status, 2);
 }
 
+TEST(DesignToCode, TheCriteriaFileSetsANationalAnnexsFactors) {
+  test::ScratchDir scratch;
+  fs::copy_file(kExamples / "sand_generated.rv5d", scratch.path() / "wall.rv5d");
+  {
+    std::ofstream c(scratch.path() / "wall.rv5c");
+    c << "RAMVEX design criteria 1\nfactor DA2 earth resistance = 1.2\n";
+  }
+  const TRun r = Design(scratch.path(), "code --approach DA2 --csv out.csv wall.rv5d");
+  EXPECT_NE(r.Out.find("gamma_R;e = 1.2 (EN 1997-1 Table A.13, set R2)"), std::string::npos) << r.Out;
+  // The DA2 embedment achieved 1.345 against 1.4 before; against 1.2 it passes.
+  const auto rows = ReadRows(scratch.path() / "out.csv");
+  ASSERT_EQ(rows.count("DA2"), 1u);
+  EXPECT_EQ(rows.at("DA2").Embedment.substr(rows.at("DA2").Embedment.find('/')), "/ 1.2");
+  {
+    std::ofstream c(scratch.path() / "wall.rv5c");
+    c << "RAMVEX design criteria 1\nfactor DA2 earth resistance = 0.5\n";
+  }
+  const TRun bad = Design(scratch.path(), "code --approach DA2 wall.rv5d");
+  EXPECT_EQ(bad.Status, 3);
+  EXPECT_NE(bad.Err.find("line 2: DA2: gamma_R;e (earth resistance) must be 1 or more"), std::string::npos) << bad.Err;
+}
+
 }  // namespace
 }  // namespace ramvex

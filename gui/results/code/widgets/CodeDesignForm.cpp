@@ -96,19 +96,17 @@ TCodeDesignForm::TCodeDesignForm(TProgramData& project, QWidget* parent) : QWidg
   buttons->addWidget(run_);
   buttons->addWidget(cancel_);
   buttons->addWidget(progress_, 1);
-  auto* top = new QHBoxLayout;
-  top->addLayout(settings);
-  auto* right = new QVBoxLayout;
-  right->addWidget(verdict_);
-  right->addWidget(status_);
-  top->addLayout(right, 1);
+  // The verdict and the status take the whole width under the buttons, so
+  // that a long message never squeezes the fields.
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(table_);
   split->addWidget(printout_);
   split->setStretchFactor(1, 2);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
+  layout->addLayout(settings);
   layout->addLayout(buttons);
+  layout->addWidget(verdict_);
+  layout->addWidget(status_);
   layout->addWidget(split, 1);
 
   connect(run_, &QPushButton::clicked, this, &TCodeDesignForm::RunClick);

@@ -21,41 +21,18 @@
 #include <string>
 #include <vector>
 
+#include "process_run.h"
 #include "ramvex_entry.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using ramvex::bench::RunAndWait;
+using ramvex::bench::Scratch;
 
 const fs::path kBin = fs::path(RAMVEX_BINARY_DIR) / "bin";
 const fs::path kSand = fs::path(RAMVEX_SOURCE_DIR) / "examples" / "sand_generated.rv5d";
 constexpr int kSamples = 100;
-
-int RunAndWait(const std::vector<std::string>& args, const fs::path& folder) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (folder / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-fs::path Scratch(const char* name) {
-  const fs::path folder = fs::temp_directory_path() / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
 
 void Rate(benchmark::State& state, int analyses) {
   state.counters["analyses_per_s"] =

@@ -8,7 +8,9 @@
 // there.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -314,6 +316,43 @@ TEST_F(ReliabilityTool, OneNormalFrictionAngleAgainstADeflectionLimit) {
   // A Latin hypercube of 200 strata puts the estimate within a stratum or
   // two of the exact value.
   EXPECT_NEAR(st.Pf, expected, 0.011);
+}
+
+// Ctrl-C in the middle of a study: the running samples are stopped and the
+// study's temporary folder, with every sample's folder, is gone.
+TEST_F(ReliabilityTool, CancelLeavesNoTemporaryFolder) {
+  const fs::path tmp = Here() / "tmp";
+  fs::create_directories(tmp);
+  int errPipe[2];
+  ASSERT_EQ(pipe(errPipe), 0);
+  const std::string tool = (kBin / "ramvex-design").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(errPipe[1], 2);
+    close(errPipe[0]);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    execl(tool.c_str(), tool.c_str(), "reliability", "--samples", "2000", "--seed", "1", "-j", "2",
+          kSand.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(errPipe[1]);
+  std::string err;
+  char buf[256];
+  while (err.find("[3/") == std::string::npos) {
+    const ssize_t n = read(errPipe[0], buf, sizeof buf);
+    if (n <= 0) break;
+    err.append(buf, static_cast<size_t>(n));
+  }
+  ASSERT_NE(err.find("[3/2000] sample"), std::string::npos) << err;
+  kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<size_t>(n));
+  close(errPipe[0]);
+  ASSERT_TRUE(WIFEXITED(status)) << err;
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(err.find("cancelled"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 }  // namespace

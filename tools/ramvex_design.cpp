@@ -4,6 +4,8 @@
 //   ramvex-design length --from L1 --to L2 --step DL [options] WALL.rv5d
 //   ramvex-design mesh [options] WALL.rv5d
 //   ramvex-design code --approach DA1|DA2|DA3|LRFD|all [options] WALL.rv5d
+//   ramvex-design reliability --samples N --seed S [options] WALL.rv5d
+//   ramvex-design reliability --collect DIR [--csv FILE]
 //
 // Every case is the project rewritten through the project object (wall
 // length, or increment length with every node reference scaled), saved in a
@@ -46,6 +48,7 @@
 #include "PartialFactors.h"
 #include "PlotFile.h"
 #include "ProgramData.h"
+#include "ReliabilityStudy.h"
 #include "ResultsSummary.h"
 
 namespace fs = std::filesystem;
@@ -69,7 +72,10 @@ const char kUsageText[] =
     "usage: ramvex-design length --from L1 --to L2 --step DL [--max-deflection D]\n"
     "                            [--tolerance T] [-j N] [--csv FILE] WALL.rv5d\n"
     "       ramvex-design mesh [-j N] [--csv FILE] WALL.rv5d\n"
-    "       ramvex-design code --approach DA1|DA2|DA3|LRFD|all [-j N] [--csv FILE] WALL.rv5d\n";
+    "       ramvex-design code --approach DA1|DA2|DA3|LRFD|all [-j N] [--csv FILE] WALL.rv5d\n"
+    "       ramvex-design reliability --samples N --seed S [-j N] [--csv FILE] [--vary FILE]\n"
+    "                                 [--emit-jobs DIR] WALL.rv5d\n"
+    "       ramvex-design reliability --collect DIR [--csv FILE]\n";
 
 const char kHelpText[] =
     "\n"
@@ -94,13 +100,36 @@ const char kHelpText[] =
     "        and h when every node reference is even) and reports the change of\n"
     "        the top deflection, largest moment and shear and tieback forces: the\n"
     "        mesh is adequate when every change is under 2 %.\n"
+    "reliability  analyses N samples of the wall's uncertain inputs (a Latin\n"
+    "        hypercube drawn with the seed S): the inputs of the --vary file, or\n"
+    "        else every parameter of every soil layer about its value with the\n"
+    "        default spread.  Each sample is the project as given rewritten by the\n"
+    "        sample and held to the design checks of WALL.rv5c.  It prints the\n"
+    "        inputs, per output (top and largest deflection, largest moment and\n"
+    "        shear, tieback forces, embedment factor, utilisations) the mean,\n"
+    "        standard deviation and 5, 50 and 95 % percentiles, per check the\n"
+    "        probability of failure Pf with its 95 % interval and the reliability\n"
+    "        index beta, and the rank correlation of each input with each output.\n"
+    "        A sample that does not close fails the check \"p-y analysis closes\";\n"
+    "        the outputs and the other checks are over the samples that closed.\n"
     "\n"
     "Options:\n"
     "  --from L1, --to L2, --step DL  the wall lengths of the sweep\n"
     "  --max-deflection D  largest acceptable top deflection (in for US projects,\n"
     "                      m for SI ones)\n"
     "  --approach A        the design approach of code: DA1, DA2, DA3, LRFD or all\n"
-    "  --approach A        the design approach of code: DA1, DA2, DA3, LRFD or all\n"
+    "  --samples N         samples of a reliability study (1 to 99999)\n"
+    "  --seed S            seed of its Latin hypercube (a whole number): the same\n"
+    "                      seed gives the same samples on every machine\n"
+    "  --vary FILE         the uncertain inputs, one a line:\n"
+    "                        layer 1 friction angle = normal mean 32 cov 0.1 min 20 max 45\n"
+    "                        layer 2 cohesion = lognormal mean 50 cov 0.3\n"
+    "                        water backfill = uniform 2 4\n"
+    "                        correlate layer 1 friction angle, layer 1 unit weight = 0.5\n"
+    "  --emit-jobs DIR     write the samples into the new folder DIR with jobs.txt (one\n"
+    "                      ramvex-run command a sample), slurm.sh and study.txt, and\n"
+    "                      print how to run them with GNU parallel or Slurm\n"
+    "  --collect DIR       the study's statistics from the runs of an emitted DIR\n"
     "  --tolerance T       change of the top deflection, in percent, below which\n"
     "                      a longer wall gains nothing (default 5)\n"
     "  -j N                cases analysed at once (default: the number of cores)\n"
@@ -120,7 +149,10 @@ const char kHelpText[] =
     "line or a study that cannot be set up; 3 when the data file or its design\n"
     "criteria cannot be read; 4 when ramvex-run cannot be started; 5 when no\n"
     "working folder can be made; 7 when the CSV file cannot be written; 8 when a\n"
-    "design to a code fails a check; 130 when cancelled.\n";
+    "design to a code fails a check; 130 when cancelled.  A reliability study gives\n"
+    "0 when it was made (samples that fail are part of it), 3 when the --vary file or\n"
+    "the study.txt of --collect cannot be read, and 5 when the folder of --emit-jobs\n"
+    "cannot be written.\n";
 
 // The signals that stop a study, and SIGCHLD, are blocked for the whole
 // run and taken synchronously, so that none arrives between a look at the
@@ -182,6 +214,9 @@ struct TOptions {
   double Tolerance = 0.05;
   int Jobs = 0;
   std::string Approach;
+  std::optional<int> Samples;
+  std::optional<std::uint64_t> Seed;
+  std::string Vary, Emit, Collect;
   std::string Csv;
   std::string Data;
 };
@@ -554,6 +589,151 @@ int DesignToCode(const TOptions& o, const fs::path& data, const fs::path& source
   return status;
 }
 
+// The statistics of a study from its folder: every sample's outputs read
+// back from its own folder, whether it ran here or elsewhere.
+int CollectStudy(const fs::path& folder, const TStudyPlan& plan, const std::string& csvPath) {
+  TSampleMatrix values;
+  try {
+    values = StudySamples(plan);
+  } catch (const EReliabilityError& e) {
+    std::fprintf(stderr, "ramvex-design: %s\n", e.what());
+    return kUsage;
+  }
+  auto tables = CreateProjectTables();
+  TProgramData project(*tables);
+  try {
+    project.NewProject();
+    project.OpenProject(folder / plan.DataName);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ramvex-design: the study's project %s cannot be read: %s\n",
+                 (folder / plan.DataName).c_str(), OneLine(e.what()).c_str());
+    return kNoDataFile;
+  }
+  const std::string title = project.Title;
+  const int units = project.UnitSystem;
+  std::vector<TSampleResult> samples;
+  for (int k = 1; k <= plan.Samples; ++k) samples.push_back(CollectSample(folder, plan.DataName, k, project));
+  const TStudyResults results = StudyResultsOf(plan, values, std::move(samples), title, units);
+  WriteStudyReport(std::cout, results);
+  std::cout.flush();
+  if (csvPath.empty()) return kDone;
+  std::ostringstream text;
+  WriteStudyCsv(text, results);
+  std::error_code ec;
+  try {
+    SaveTextFile(fs::absolute(csvPath, ec), text.str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ramvex-design: %s\n", e.what());
+    return kNoCsv;
+  }
+  return kDone;
+}
+
+int Collect(const TOptions& o) {
+  std::error_code ec;
+  const fs::path folder = fs::absolute(o.Collect, ec);
+  const fs::path file = folder / kStudyFileName;
+  if (!fs::is_regular_file(file, ec)) {
+    std::fprintf(stderr, "ramvex-design: %s holds no %s: give the folder that --emit-jobs wrote\n",
+                 o.Collect.c_str(), kStudyFileName);
+    return kNoDataFile;
+  }
+  TStudyPlan plan;
+  try {
+    plan = ParseStudyText(ReadText(file));
+  } catch (const EReliabilityError& e) {
+    std::fprintf(stderr, "ramvex-design: %s does not read, %s\n", file.c_str(), e.what());
+    return kNoDataFile;
+  }
+  return CollectStudy(folder, plan, o.Csv);
+}
+
+int Reliability(const TOptions& o, const fs::path& data, const fs::path& source, const TWorkFolder& work,
+                const fs::path& runner, TProgramData& project) {
+  TDesignCriteria criteria;
+  try {
+    criteria = LoadDesignCriteria(data);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ramvex-design: %s\n", OneLine(e.what()).c_str());
+    return kNoDataFile;
+  }
+  TStudyPlan plan;
+  plan.DataName = data.filename().string();
+  plan.Samples = *o.Samples;
+  plan.Seed = *o.Seed;
+  std::error_code ec;
+  if (!o.Vary.empty()) {
+    if (!fs::is_regular_file(o.Vary, ec)) {
+      std::fprintf(stderr, "ramvex-design: no such file of uncertain inputs: %s\n", o.Vary.c_str());
+      return kNoDataFile;
+    }
+    try {
+      plan.Spec = ParseVarySpec(ReadText(o.Vary));
+    } catch (const EReliabilityError& e) {
+      std::fprintf(stderr, "ramvex-design: %s, %s\n", o.Vary.c_str(), e.what());
+      return kUsage;
+    }
+    plan.InputsFrom = fs::path(o.Vary).filename().string();
+  } else {
+    plan.Spec = DefaultInputs(project);
+    plan.InputsFrom = kDefaultInputsSource;
+  }
+  TSampleMatrix values;
+  try {
+    values = StudySamples(plan);
+  } catch (const EReliabilityError& e) {
+    std::fprintf(stderr, "ramvex-design: %s\n", e.what());
+    return kUsage;
+  }
+  // The samples take the criteria file with them.
+  const fs::path criteriaFile = DesignCriteriaPath(data);
+  const fs::path folder = o.Emit.empty() ? work.Path / "study" : fs::absolute(o.Emit, ec);
+  std::vector<int> written;
+  try {
+    if (fs::is_regular_file(criteriaFile, ec)) fs::copy_file(criteriaFile, DesignCriteriaPath(source));
+    written = WriteStudyFolder(folder, source, project, plan, values);
+  } catch (const EReliabilityError& e) {
+    std::fprintf(stderr, "ramvex-design: %s\n", HidePrivate(e.what(), work.Path, data).c_str());
+    return kUsage;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ramvex-design: the study cannot be written: %s\n",
+                 HidePrivate(e.what(), work.Path, data).c_str());
+    return kNoWorkFolder;
+  }
+  if (!o.Emit.empty()) {
+    try {
+      SaveTextFile(folder / "jobs.txt", JobsText(runner, folder, plan.DataName, written));
+      SaveTextFile(folder / "slurm.sh", SlurmScriptText(folder));
+      fs::permissions(folder / "slurm.sh", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                      fs::perm_options::add);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ramvex-design: the jobs cannot be written: %s\n", e.what());
+      return kNoWorkFolder;
+    }
+    std::cout << JobsInstructions(folder, static_cast<int>(written.size()), plan);
+    return kDone;
+  }
+  std::vector<TCase> cases;
+  for (int k = 1; k <= plan.Samples; ++k) {
+    TCase c;
+    c.Label = "sample " + std::to_string(k);
+    c.Folder = folder / SampleFolderName(k);
+    c.Data = c.Folder / plan.DataName;
+    c.Prepared = std::find(written.begin(), written.end(), k) != written.end();
+    cases.push_back(std::move(c));
+  }
+  project.NewProject();
+  project.OpenProject(source);
+  // The runner only runs the samples: each is judged as it is read back
+  // from its folder, as --collect reads it, so both give the same study.
+  TRunner run(runner, project, cases, o.Jobs, criteria, false);
+  if (!run.Run()) {
+    std::fputs("ramvex-design: cancelled; the running cases were stopped\n", stderr);
+    return kCancelled;
+  }
+  return CollectStudy(folder, plan, o.Csv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -571,7 +751,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsageText, stdout);
       std::fputs(kHelpText, stdout);
       return kDone;
-    } else if (o.Mode.empty() && (arg == "length" || arg == "mesh" || arg == "code")) {
+    } else if (o.Mode.empty() && (arg == "length" || arg == "mesh" || arg == "code" || arg == "reliability")) {
       o.Mode = arg;
     } else if (arg == "--from") {
       if (!number(o.From)) return Usage("--from needs a length");
@@ -594,6 +774,23 @@ int main(int argc, char** argv) {
     } else if (arg == "--approach") {
       if (!hasValue) return Usage("--approach needs DA1, DA2, DA3, LRFD or all");
       o.Approach = argv[++i];
+    } else if (arg == "--samples") {
+      std::optional<double> n;
+      if (!number(n) || *n < 1 || *n > kMaxSamples || *n != std::floor(*n)) {
+        return Usage("--samples needs a whole number from 1 to " + std::to_string(kMaxSamples));
+      }
+      o.Samples = static_cast<int>(*n);
+    } else if (arg == "--seed") {
+      const std::string value = hasValue ? argv[++i] : "";
+      std::uint64_t seed = 0;
+      const auto r = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size()) {
+        return Usage("--seed needs a whole number of 0 or more");
+      }
+      o.Seed = seed;
+    } else if ((arg == "--vary" || arg == "--emit-jobs" || arg == "--collect")) {
+      if (!hasValue || argv[i + 1][0] == '\0') return Usage(arg + " needs a " + (arg == "--vary" ? "file" : "folder"));
+      (arg == "--vary" ? o.Vary : arg == "--emit-jobs" ? o.Emit : o.Collect) = argv[++i];
     } else if (arg == "--csv" && hasValue && argv[i + 1][0] != '\0') {
       o.Csv = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
@@ -603,6 +800,20 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
+  }
+  const bool study = o.Mode == "reliability";
+  if (!study && (o.Samples || o.Seed || !o.Vary.empty() || !o.Emit.empty() || !o.Collect.empty())) {
+    return Usage("--samples, --seed, --vary, --emit-jobs and --collect belong to reliability");
+  }
+  if (study) {
+    if (o.From || o.To || o.Step || o.MaxDeflection) return Usage("reliability takes no lengths or deflection limit");
+    if (!o.Collect.empty()) {
+      if (!o.Data.empty() || o.Samples || o.Seed || !o.Vary.empty() || !o.Emit.empty()) {
+        return Usage("--collect takes the study's folder and --csv alone");
+      }
+      return Collect(o);
+    }
+    if (!o.Samples || !o.Seed) return Usage("reliability needs --samples and --seed");
   }
   if (o.Mode.empty() || o.Data.empty()) return Usage();
   if (o.Mode == "length" && (!o.From || !o.To || !o.Step)) return Usage("length needs --from, --to and --step");
@@ -665,6 +876,7 @@ int main(int argc, char** argv) {
     return kNoDataFile;
   }
   if (o.Mode == "code") return DesignToCode(o, data, source, work, runner, project);
+  if (study) return Reliability(o, data, source, work, runner, project);
   if (project.StageCount > 1) {
     std::fputs("ramvex-design: a staged project has one wall per stage; the design checks take an unstaged one\n",
                stderr);

@@ -24,46 +24,23 @@
 #include "DesignCheck.h"
 #include "ProgramData.h"
 #include "five_stage_job.h"
+#include "process_run.h"
 #include "sand_sweep.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using ramvex::bench::RunAndWait;
+using ramvex::bench::Scratch;
 
 const fs::path kBin = fs::path(RAMVEX_BINARY_DIR) / "bin";
 const fs::path kSand = ramvex::bench::kSandWall;
 constexpr int kLengths = ramvex::bench::kSweepLengths;
 
-int RunAndWait(const std::vector<std::string>& args, const fs::path& folder) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (folder / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void ReportPeakMemory(benchmark::State& state) {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   state.counters["peak_process_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-fs::path Scratch(const char* name) {
-  const fs::path folder = fs::temp_directory_path() / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
 }
 
 void BM_SweepParallel(benchmark::State& state) {

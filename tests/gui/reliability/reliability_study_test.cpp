@@ -1,0 +1,195 @@
+// The rules of a reliability study without a run: its file, its job lines,
+// how each sample counts in the outputs and checks, and its CSV.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ReliabilityStudy.h"
+
+namespace ramvex {
+namespace {
+
+TStudyPlan Plan() {
+  TStudyPlan plan;
+  plan.DataName = "wall one.rv5d";
+  plan.Samples = 4;
+  plan.Seed = 18446744073709551615ULL;
+  plan.InputsFrom = "vary.txt";
+  plan.Spec = ParseVarySpec(
+      "layer 1 friction angle = normal mean 32 cov 0.1 min 20 max 45\n"
+      "layer 1 unit weight = uniform 110 130\n"
+      "correlate layer 1 friction angle, layer 1 unit weight = 0.5\n");
+  return plan;
+}
+
+TEST(StudyFile, ReadsBackWhatItWrites) {
+  const TStudyPlan plan = Plan();
+  EXPECT_EQ(ParseStudyText(StudyText(plan)), plan);
+}
+
+TEST(StudyFile, NamesWhatIsWrong) {
+  const std::string good = StudyText(Plan());
+  struct TCase {
+    std::string From, To, Message;
+  };
+  const std::vector<TCase> cases = {
+      {"RAMVEX reliability study 1", "RAMVEX reliability study", "line 1: "},
+      {"samples = 4", "samples = four", "line 3: the samples must be a whole number"},
+      {"seed = 18446744073709551615", "seed = 18446744073709551616", "line 4: the seed must be a whole number"},
+      {"seed = 18446744073709551615\n", "", "needs the data file, samples and seed"},
+      {"inputs from = vary.txt", "inputs form = vary.txt", "line 5: \"inputs form\" is not"},
+      {"samples = 4", "samples = 0", "1 to 99999 samples"},
+      {"cov 0.1 min 20", "cov 0.1 mini 20", "the inputs after line 6, line 1: "},
+  };
+  for (const TCase& c : cases) {
+    std::string text = good;
+    ASSERT_NE(text.find(c.From), std::string::npos) << c.From;
+    text.replace(text.find(c.From), c.From.size(), c.To);
+    try {
+      ParseStudyText(text);
+      ADD_FAILURE() << "accepted: " << c.To;
+    } catch (const EReliabilityError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(StudySamples, AreTheHypercubeThroughEachQuantileAndKeepTheirSeed) {
+  TStudyPlan plan = Plan();
+  plan.Spec.Correlations.clear();
+  plan.Samples = 50;
+  const TSampleMatrix values = StudySamples(plan);
+  const TSampleMatrix uniforms = LatinHypercube(50, 2, plan.Seed);
+  for (size_t k = 0; k < 2; ++k) {
+    for (size_t i = 0; i < 50; ++i) {
+      EXPECT_EQ(values.Values[k][i], plan.Spec.Inputs[k].Distribution.Quantile(uniforms.Values[k][i]));
+    }
+  }
+  // The correlation reorders each column and keeps its values.
+  const TSampleMatrix correlated = StudySamples([&] {
+    TStudyPlan p = Plan();
+    p.Samples = 50;
+    return p;
+  }());
+  for (size_t k = 0; k < 2; ++k) {
+    std::vector<double> a = values.Values[k], b = correlated.Values[k];
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+  }
+  EXPECT_GT(SpearmanCorrelation(correlated.Values[0], correlated.Values[1]), 0.4);
+}
+
+TEST(StudyJobs, QuoteEveryPathForTheShell) {
+  const std::string line = SampleJobLine("/opt/it's/ramvex-run", "/data/a b", "w.rv5d", 7);
+  EXPECT_EQ(line,
+            "'/opt/it'\\''s/ramvex-run' -o '/data/a b/sample-00007' '/data/a b/sample-00007/w.rv5d' "
+            ">'/data/a b/sample-00007/run.out' 2>'/data/a b/sample-00007/run.err'");
+  EXPECT_EQ(SampleFolderName(12345), "sample-12345");
+  EXPECT_NE(SlurmScriptText("/data/a b").find("sed -n \"${SLURM_ARRAY_TASK_ID}p\" '/data/a b/jobs.txt'"),
+            std::string::npos);
+}
+
+TCaseCheck Check(const std::string& name, TCheckState state, double utilisation = 0, const std::string& note = "") {
+  return {name, state, utilisation, note};
+}
+
+// A sample that closed with the given top deflection and checks.
+TSampleResult Closed(int sample, double top, std::vector<TCaseCheck> checks) {
+  TSampleResult r;
+  r.Sample = sample;
+  r.Case.Ran = true;
+  r.Case.Outcome = TOutcome::Closed;
+  r.Case.HasResults = true;
+  r.Case.TopDeflection = -top;  // the magnitude counts
+  r.Case.Moment = {true, 100.0 * sample, 5};
+  r.Case.Shear = {true, -10.0 * sample, 6};
+  r.Deflection = {true, top, 0};
+  r.Case.Checks = std::move(checks);
+  return r;
+}
+
+TEST(StudyResults, AFailedSampleFailsClosureAndLeavesTheOtherChecks) {
+  TStudyPlan plan = Plan();
+  std::vector<TSampleResult> samples;
+  samples.push_back(Closed(1, 1.0, {Check("p-y analysis closes", TCheckState::Pass),
+                                    Check("Deflection", TCheckState::Pass, 0.5),
+                                    Check("Bending moment", TCheckState::NotChecked, 0, "no moment capacity set")}));
+  // Not closed: a report, and the verdict's closure check failed.
+  TSampleResult notClosed = Closed(2, 9.0, {Check("p-y analysis closes", TCheckState::Fail),
+                                             Check("Deflection", TCheckState::Fail, 4.5)});
+  notClosed.Case.Outcome = TOutcome::DeflectionExceeded;
+  samples.push_back(notClosed);
+  // Not run at all.
+  TSampleResult lost;
+  lost.Sample = 3;
+  lost.Case.Message = "no report: the sample's job has not run";
+  samples.push_back(lost);
+  samples.push_back(Closed(4, 3.0, {Check("p-y analysis closes", TCheckState::Pass),
+                                    Check("Deflection", TCheckState::Fail, 1.5),
+                                    Check("Bending moment", TCheckState::NotChecked)}));
+  TSampleMatrix inputs{4, {{30, 31, 32, 33}, {110, 115, 120, 125}}};
+  const TStudyResults s = StudyResultsOf(plan, inputs, samples, "Wall", 1);
+  EXPECT_EQ(s.Closed, 2);
+  ASSERT_EQ(s.Checks.size(), 4u);
+  EXPECT_EQ(s.Checks[0].Name, "p-y analysis closes");
+  EXPECT_EQ(s.Checks[0].Samples, 4);
+  EXPECT_EQ(s.Checks[0].Failures, 2);
+  EXPECT_EQ(s.Checks[1].Name, "Deflection");
+  EXPECT_EQ(s.Checks[1].Samples, 2);
+  EXPECT_EQ(s.Checks[1].Failures, 1);
+  EXPECT_EQ(s.Checks[2].Name, "Bending moment");
+  EXPECT_EQ(s.Checks[2].Samples, 0);
+  EXPECT_EQ(s.Checks[2].Note, "no moment capacity set");
+  EXPECT_EQ(s.Checks[3].Name, kEveryCheck);
+  EXPECT_EQ(s.Checks[3].Samples, 4);
+  EXPECT_EQ(s.Checks[3].Failures, 3);
+  // Outputs: magnitudes of the closed samples only; the utilisation of
+  // the checks that give one.
+  ASSERT_GE(s.Outputs.size(), 5u);
+  EXPECT_EQ(s.Outputs[0].Name, "Top deflection");
+  EXPECT_EQ(s.Outputs[0].Unit, "in");
+  EXPECT_EQ(s.Outputs[0].Values[0], 1.0);
+  EXPECT_TRUE(std::isnan(s.Outputs[0].Values[1]));
+  EXPECT_TRUE(std::isnan(s.Outputs[0].Values[2]));
+  EXPECT_EQ(s.Outputs[0].Values[3], 3.0);
+  EXPECT_EQ(s.Outputs[3].Name, "Largest shear");
+  EXPECT_EQ(s.Outputs[3].Values[3], 40.0);
+  EXPECT_EQ(s.Outputs.back().Name, "Utilisation, Deflection");
+  EXPECT_EQ(s.Outputs.back().Values[3], 1.5);
+
+  std::ostringstream report;
+  WriteStudyReport(report, s);
+  const std::string text = report.str();
+  EXPECT_NE(text.find("Samples: 4 analysed, 2 closed, 2 did not close\n"
+                      "  sample 2: allowable deflection exceeded\n"
+                      "  sample 3: not run: no report: the sample's job has not run\n"),
+            std::string::npos)
+      << text;
+  const TCheckStatistics closure = CheckStatistics(2, 4);
+  EXPECT_NE(text.find(NumberText(closure.PfInterval.Low) + " to " + NumberText(closure.PfInterval.High)),
+            std::string::npos);
+  EXPECT_NE(text.find("not checked: no moment capacity set"), std::string::npos);
+
+  std::ostringstream csv;
+  WriteStudyCsv(csv, s);
+  std::istringstream lines(csv.str());
+  std::vector<std::string> rows;
+  for (std::string l; std::getline(lines, l);) rows.push_back(l);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0],
+            "Sample,layer 1 friction angle,layer 1 unit weight,Outcome,Top deflection (in),Largest deflection (in),"
+            "Largest moment (in-kips),Largest shear (kips),\"Utilisation, Deflection\",p-y analysis closes,"
+            "Deflection,Bending moment,Every check,Message\r");
+  EXPECT_EQ(rows[1], "1,30,110,closed,1,1,100,10,0.5,pass,pass,,pass,\r");
+  EXPECT_EQ(rows[2], "2,31,115,allowable deflection exceeded,,,,,,FAIL,,,FAIL,\r");
+  EXPECT_EQ(rows[3], "3,32,120,not run,,,,,,FAIL,,,FAIL,no report: the sample's job has not run\r");
+  EXPECT_EQ(rows[4], "4,33,125,closed,3,3,400,40,1.5,pass,FAIL,,FAIL,\r");
+}
+
+}  // namespace
+}  // namespace ramvex

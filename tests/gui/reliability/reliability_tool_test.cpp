@@ -1,0 +1,359 @@
+// The reliability study of the design tool against separate runs: a study
+// is reproducible from its seed, every sample's data file holds the sampled
+// values, a sample that fails is counted and never dropped, and a study
+// whose jobs ran elsewhere (GNU parallel, plain sh) collects to the same
+// printout and CSV byte for byte.  A known answer: one normal friction angle
+// and a deflection limit met exactly at an angle found by a separate run,
+// so that the probability of failure is the normal distribution function
+// there.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProgramData.h"
+#include "ReliabilityStudy.h"
+#include "DefinedTables.h"
+#include "ResultsCsv.h"
+#include "golden.h"
+
+namespace ramvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(RAMVEX_SOURCE_DIR) / "examples";
+const fs::path kBin = fs::path(RAMVEX_BINARY_DIR) / "bin";
+const fs::path kSand = kExamples / "sand_generated.rv5d";
+
+struct TRun {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+// A shell command in `folder`, its output kept.
+TRun RunShell(const fs::path& folder, const std::string& command) {
+  const fs::path out = folder / "stdout.txt", err = folder / "stderr.txt";
+  const std::string line = "cd '" + folder.string() + "' && " + command + " >'" + out.string() + "' 2>'" +
+                           err.string() + "'";
+  const int raw = std::system(line.c_str());
+  TRun r;
+  r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.Out = test::readTextFile(out);
+  r.Err = test::readTextFile(err);
+  return r;
+}
+
+TRun Design(const fs::path& folder, const std::string& arguments) {
+  return RunShell(folder, "'" + (kBin / "ramvex-design").string() + "' " + arguments);
+}
+
+std::vector<std::vector<std::string>> CsvRows(const fs::path& path) {
+  std::istringstream in(test::readTextFile(path));
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      else if (c == ',' && !quoted) cells.emplace_back();
+      else if (c != '\r') cells.back() += c;
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+size_t Column(const std::vector<std::string>& heading, const std::string& name) {
+  for (size_t k = 0; k < heading.size(); ++k) {
+    if (heading[k] == name) return k;
+  }
+  ADD_FAILURE() << "no column " << name;
+  return 0;
+}
+
+class ReliabilityTool : public test::ScratchDirTest {
+ protected:
+  fs::path Here() const { return scratch_.path(); }
+  std::string Sand() const { return "'" + kSand.string() + "'"; }
+
+  // The local study of the sand wall, 20 samples of seed 7, into `name`.txt
+  // and `name`.csv.
+  TRun Local(const std::string& name, const std::string& more = "") {
+    return Design(Here(), "reliability --samples 20 --seed 7 -j 2 --csv " + name + ".csv " + more + Sand());
+  }
+};
+
+TEST_F(ReliabilityTool, TheLocalStudyIsReproducible) {
+  const TRun a = Local("a"), b = Local("b");
+  ASSERT_EQ(a.Status, 0) << a.Err;
+  ASSERT_EQ(b.Status, 0) << b.Err;
+  EXPECT_EQ(a.Out, b.Out);
+  EXPECT_EQ(test::readTextFile(Here() / "a.csv"), test::readTextFile(Here() / "b.csv"));
+  const auto rows = CsvRows(Here() / "a.csv");
+  ASSERT_EQ(rows.size(), 21u);
+  EXPECT_NE(a.Out.find("Samples: 20 analysed, 20 closed, 0 did not close"), std::string::npos) << a.Out;
+  EXPECT_NE(a.Err.find("[20/20] sample"), std::string::npos) << a.Err;
+  // The inputs of the CSV are the plan's samples, in full precision.
+  TStudyPlan plan;
+  plan.Samples = 20;
+  plan.Seed = 7;
+  auto tables = CreateProjectTables();
+  TProgramData project(*tables);
+  project.OpenProject(kSand);
+  plan.Spec = DefaultInputs(project);
+  const TSampleMatrix values = StudySamples(plan);
+  const std::vector<std::string> names = plan.Spec.Names();
+  ASSERT_EQ(names.size(), 3u);  // unit weight, friction angle, k
+  for (size_t k = 0; k < names.size(); ++k) {
+    const size_t c = Column(rows[0], names[k]);
+    for (size_t i = 0; i < 20; ++i) EXPECT_EQ(std::stod(rows[i + 1][c]), values.Values[k][i]) << names[k];
+  }
+  // A different seed, a different study.
+  const TRun other = Design(Here(), "reliability --samples 20 --seed 8 -j 2 " + Sand());
+  ASSERT_EQ(other.Status, 0) << other.Err;
+  EXPECT_NE(other.Out, a.Out);
+}
+
+TEST_F(ReliabilityTool, EverySampleDataFileCarriesItsSampledValues) {
+  const std::string vary = "layer 1 friction angle = normal mean 32 cov 0.1 min 20 max 45\n"
+                           "layer 1 unit weight = uniform 110 130\n"
+                           "correlate layer 1 friction angle, layer 1 unit weight = 0.6\n";
+  SaveTextFile(Here() / "vary.txt", vary);
+  const TRun emit = Design(Here(), "reliability --samples 12 --seed 3 --vary vary.txt --emit-jobs jobs " + Sand());
+  ASSERT_EQ(emit.Status, 0) << emit.Err;
+  const TStudyPlan plan = ParseStudyText(test::readTextFile(Here() / "jobs" / "study.txt"));
+  EXPECT_EQ(plan.Samples, 12);
+  EXPECT_EQ(plan.Seed, 3u);
+  EXPECT_EQ(plan.DataName, "sand_generated.rv5d");
+  EXPECT_EQ(plan.Spec, ParseVarySpec(vary));
+  const TSampleMatrix values = StudySamples(plan);
+  auto tables = CreateProjectTables();
+  TProgramData project(*tables);
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE("sample " + std::to_string(i + 1));
+    project.NewProject();
+    project.OpenProject(Here() / "jobs" / SampleFolderName(i + 1) / "sand_generated.rv5d");
+    const TGridTable* parameters = project.Tables().NewSoil->Nested(kLayerParameters, 0);
+    ASSERT_NE(parameters, nullptr);
+    for (int row = 0; row < 2; ++row) {
+      // The file keeps the friction angle and the unit weight (pcf shown,
+      // lb/in^3 stored) to the digits of its records.
+      EXPECT_NEAR(static_cast<double>(parameters->Float(kSandFriction, row)), values.Values[0][size_t(i)], 1e-4);
+      EXPECT_NEAR(static_cast<double>(parameters->Float(kSandUnitWeight, row)), values.Values[1][size_t(i)], 1e-2);
+    }
+    // Everything else is the project as given: the p-y modulus.
+    EXPECT_NEAR(static_cast<double>(parameters->Float(kSandK, 0)), 90, 1e-9);
+  }
+  // One job a sample, each a ramvex-run of its own folder.
+  const std::string jobs = test::readTextFile(Here() / "jobs" / "jobs.txt");
+  EXPECT_EQ(std::count(jobs.begin(), jobs.end(), '\n'), 12);
+  EXPECT_NE(jobs.find("ramvex-run' -o '" + (Here() / "jobs" / "sample-00012").string() + "'"), std::string::npos);
+  EXPECT_NE(emit.Out.find("sbatch --array=1-12 "), std::string::npos) << emit.Out;
+  EXPECT_NE(emit.Out.find("parallel --jobs 2 < "), std::string::npos) << emit.Out;
+  EXPECT_TRUE(fs::is_regular_file(Here() / "jobs" / "slurm.sh"));
+}
+
+TEST_F(ReliabilityTool, ASampleThatFailsCountsAsAClosureFailure) {
+  // Friction angles down to 8 degrees: the weakest samples go beyond the
+  // allowable deflection.
+  SaveTextFile(Here() / "vary.txt", "layer 1 friction angle = uniform 8 34\n");
+  const TRun run =
+      Design(Here(), "reliability --samples 20 --seed 3 -j 2 --vary vary.txt --csv s.csv " + Sand());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto rows = CsvRows(Here() / "s.csv");
+  ASSERT_EQ(rows.size(), 21u);
+  const size_t outcome = Column(rows[0], "Outcome"), closes = Column(rows[0], "p-y analysis closes"),
+               embedment = Column(rows[0], "Embedment, limit equilibrium"), top = Column(rows[0], "Top deflection (in)");
+  int failed = 0, embedmentMade = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const bool closed = rows[i][outcome] == "closed";
+    failed += closed ? 0 : 1;
+    EXPECT_EQ(rows[i][closes], closed ? "pass" : "FAIL");
+    // No outputs and no other check for a sample that did not close.
+    if (!closed) {
+      EXPECT_EQ(rows[i][top], "");
+      EXPECT_EQ(rows[i][embedment], "");
+    }
+    embedmentMade += rows[i][embedment].empty() ? 0 : 1;
+  }
+  ASSERT_GT(failed, 0);
+  ASSERT_LT(failed, 20);
+  EXPECT_EQ(embedmentMade, 20 - failed);
+  const std::string closedLine = "Samples: 20 analysed, " + std::to_string(20 - failed) + " closed, " +
+                                 std::to_string(failed) + " did not close";
+  EXPECT_NE(run.Out.find(closedLine), std::string::npos) << run.Out;
+  const TCheckStatistics st = CheckStatistics(failed, 20);
+  std::ostringstream row;
+  row << "p-y analysis closes                20  " << std::setw(8) << failed;
+  EXPECT_NE(run.Out.find(row.str()), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(NumberText(st.PfInterval.Low) + " to " + NumberText(st.PfInterval.High)), std::string::npos)
+      << run.Out;
+}
+
+// Emits the study of Local(), runs its jobs by `command` and collects.
+void EmitRunCollect(const fs::path& here, const std::string& sand, const std::string& command) {
+  const TRun emit = Design(here, "reliability --samples 20 --seed 7 --emit-jobs 'far dir' " + sand);
+  ASSERT_EQ(emit.Status, 0) << emit.Err;
+  const TRun jobs = RunShell(here, command);
+  ASSERT_EQ(jobs.Status, 0) << jobs.Err;
+  const TRun collect = Design(here, "reliability --collect 'far dir' --csv far.csv");
+  ASSERT_EQ(collect.Status, 0) << collect.Err;
+  const TRun local = Design(here, "reliability --samples 20 --seed 7 -j 2 --csv near.csv " + sand);
+  ASSERT_EQ(local.Status, 0) << local.Err;
+  EXPECT_EQ(collect.Out, local.Out);
+  EXPECT_EQ(test::readTextFile(here / "far.csv"), test::readTextFile(here / "near.csv"));
+  EXPECT_FALSE(test::readTextFile(here / "near.csv").empty());
+}
+
+TEST_F(ReliabilityTool, JobsRunByGnuParallelCollectToTheLocalStudy) {
+  if (std::system("command -v parallel >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "GNU parallel is not installed (the Debian package parallel)";
+  }
+  EmitRunCollect(Here(), Sand(), "parallel --jobs 2 < 'far dir/jobs.txt'");
+}
+
+TEST_F(ReliabilityTool, JobsRunBySh) {
+  EmitRunCollect(Here(), Sand(), "sh 'far dir/jobs.txt'");
+}
+
+TEST_F(ReliabilityTool, AJobThatNeverRanIsCountedAndNamed) {
+  const TRun emit = Design(Here(), "reliability --samples 5 --seed 2 --emit-jobs d " + Sand());
+  ASSERT_EQ(emit.Status, 0) << emit.Err;
+  // Sample 3's job is lost; sample 4's data file is gone, so its runner fails.
+  const std::string jobs = test::readTextFile(Here() / "d" / "jobs.txt");
+  std::istringstream in(jobs);
+  std::string kept;
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (++n != 3) kept += line + "\n";
+  }
+  SaveTextFile(Here() / "d" / "jobs.txt", kept);
+  fs::remove(Here() / "d" / "sample-00004" / "sand_generated.rv5d");
+  ASSERT_EQ(RunShell(Here(), "sh d/jobs.txt").Status, 0);
+  const TRun collect = Design(Here(), "reliability --collect d --csv d.csv");
+  ASSERT_EQ(collect.Status, 0) << collect.Err;
+  EXPECT_NE(collect.Out.find("Samples: 5 analysed, 3 closed, 2 did not close"), std::string::npos) << collect.Out;
+  EXPECT_NE(collect.Out.find("sample 3: not run: no report: the sample's job has not run"), std::string::npos)
+      << collect.Out;
+  EXPECT_NE(collect.Out.find("sample 4: not run: no such data file"), std::string::npos) << collect.Out;
+  EXPECT_EQ(collect.Out.find(Here().string()), std::string::npos) << collect.Out;
+  EXPECT_EQ(CsvRows(Here() / "d.csv").size(), 6u);
+}
+
+TEST_F(ReliabilityTool, WrongCommandLinesAndFiles) {
+  EXPECT_EQ(Design(Here(), "reliability --seed 1 " + Sand()).Status, 2);
+  EXPECT_EQ(Design(Here(), "reliability --samples 0 --seed 1 " + Sand()).Status, 2);
+  EXPECT_EQ(Design(Here(), "reliability --samples 5 --seed -1 " + Sand()).Status, 2);
+  EXPECT_EQ(Design(Here(), "length --samples 5 --from 20 --to 30 --step 5 " + Sand()).Status, 2);
+  EXPECT_EQ(Design(Here(), "reliability --samples 5 --seed 1 --vary missing.txt " + Sand()).Status, 3);
+  SaveTextFile(Here() / "bad.txt", "layer 1 friction angle = normal mean 32\n");
+  const TRun bad = Design(Here(), "reliability --samples 5 --seed 1 --vary bad.txt " + Sand());
+  EXPECT_EQ(bad.Status, 2);
+  EXPECT_NE(bad.Err.find("bad.txt, line 1: "), std::string::npos) << bad.Err;
+  EXPECT_EQ(Design(Here(), "reliability --collect nowhere").Status, 3);
+  fs::create_directories(Here() / "full");
+  SaveTextFile(Here() / "full" / "x", "x");
+  const TRun full = Design(Here(), "reliability --samples 5 --seed 1 --emit-jobs full " + Sand());
+  EXPECT_EQ(full.Status, 2);
+  EXPECT_NE(full.Err.find("already holds files"), std::string::npos) << full.Err;
+}
+
+// The top deflection of the sand wall falls as its friction angle grows.
+// With the limit set to the top deflection of a separate run at 32.5
+// degrees, a sample fails exactly when its angle is below 32.5, so that
+// Pf = Phi((32.5 - 32) / 3.2) for an angle normal with mean 32 and cov 0.1.
+TEST_F(ReliabilityTool, OneNormalFrictionAngleAgainstADeflectionLimit) {
+  // The data file at 32.5 degrees, its two layer rows written by hand.
+  std::string text = test::readTextFile(kSand);
+  const std::string row = "0.0694\t0\t32\t0\t90\t0";
+  for (size_t at; (at = text.find(row)) != std::string::npos;) text.replace(at, row.size(), "0.0694\t0\t32.5\t0\t90\t0");
+  fs::create_directories(Here() / "at");
+  SaveTextFile(Here() / "at" / "sand_generated.rv5d", text);
+  const TRun single = RunShell(Here() / "at", "'" + (kBin / "ramvex-run").string() + "' --csv sand_generated.rv5d");
+  ASSERT_EQ(single.Status, 0) << single.Err;
+  const auto results = CsvRows(Here() / "at" / "sand_generated-results.csv");
+  ASSERT_GT(results.size(), 2u);
+  const double limit = std::stod(results[1][2]);  // the top node's deflection, inches
+  ASSERT_GT(limit, 0.5);
+
+  fs::create_directories(Here() / "wall");
+  fs::copy_file(kSand, Here() / "wall" / "sand_generated.rv5d");
+  SaveTextFile(Here() / "wall" / "sand_generated.rv5c",
+                      "RAMVEX design criteria 1\ndeflection limit = " + CsvNumber(limit) + " in\n");
+  SaveTextFile(Here() / "vary.txt", "layer 1 friction angle = normal mean 32 cov 0.1\n");
+  const TRun run =
+      Design(Here(), "reliability --samples 200 --seed 11 -j 2 --vary vary.txt --csv s.csv wall/sand_generated.rv5d");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto rows = CsvRows(Here() / "s.csv");
+  ASSERT_EQ(rows.size(), 201u);
+  const size_t angle = Column(rows[0], "layer 1 friction angle"), deflection = Column(rows[0], "Deflection");
+  int failures = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const bool fails = rows[i][deflection] == "FAIL";
+    failures += fails ? 1 : 0;
+    // Each sample on its side of the threshold, but for a hair's breadth.
+    const double phi = std::stod(rows[i][angle]);
+    if (std::fabs(phi - 32.5) > 1e-3) {
+      EXPECT_EQ(fails, phi < 32.5) << "angle " << phi;
+    }
+  }
+  const TCheckStatistics st = CheckStatistics(failures, 200);
+  const double expected = NormalCdf(0.5 / 3.2);  // 0.562
+  EXPECT_LE(st.PfInterval.Low, expected);
+  EXPECT_GE(st.PfInterval.High, expected);
+  // A Latin hypercube of 200 strata puts the estimate within a stratum or
+  // two of the exact value.
+  EXPECT_NEAR(st.Pf, expected, 0.011);
+}
+
+// Ctrl-C in the middle of a study: the running samples are stopped and the
+// study's temporary folder, with every sample's folder, is gone.
+TEST_F(ReliabilityTool, CancelLeavesNoTemporaryFolder) {
+  const fs::path tmp = Here() / "tmp";
+  fs::create_directories(tmp);
+  int errPipe[2];
+  ASSERT_EQ(pipe(errPipe), 0);
+  const std::string tool = (kBin / "ramvex-design").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(errPipe[1], 2);
+    close(errPipe[0]);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    execl(tool.c_str(), tool.c_str(), "reliability", "--samples", "2000", "--seed", "1", "-j", "2",
+          kSand.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(errPipe[1]);
+  std::string err;
+  char buf[256];
+  while (err.find("[3/") == std::string::npos) {
+    const ssize_t n = read(errPipe[0], buf, sizeof buf);
+    if (n <= 0) break;
+    err.append(buf, static_cast<size_t>(n));
+  }
+  ASSERT_NE(err.find("[3/2000] sample"), std::string::npos) << err;
+  kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<size_t>(n));
+  close(errPipe[0]);
+  ASSERT_TRUE(WIFEXITED(status)) << err;
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(err.find("cancelled"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+}  // namespace
+}  // namespace ramvex

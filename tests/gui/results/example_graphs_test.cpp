@@ -65,7 +65,8 @@ struct ExampleGraphs : ::testing::Test {
 
 TEST_F(ExampleGraphs, EveryGraphOfTheStagedExampleShowsItsCurves) {
   Load("three_stages");
-  const char* names[] = {"py", "deflection", "moment", "shear", "reaction", "dms", "earth_pressure", "combined"};
+  const char* names[] = {"py", "deflection", "moment", "shear", "reaction", "dms", "earth_pressure", "combined", "envelope"};
+  static_assert(std::size(names) + 1 == static_cast<size_t>(TGraph::Count), "a name for every graph but the utilisation");
   int i = 0;
   for (TGraphPlot* g : graphs.All()) {
     SCOPED_TRACE(g->Caption);

@@ -9,25 +9,6 @@
 
 namespace ramvex {
 
-namespace {
-
-// The criteria are held in SI; US results give moments in inch-kips and
-// forces in kips, deflections in inches.
-struct TToResults {
-  double Length, Moment, Force;
-};
-TToResults ToResults(int units) {
-  if (units == 1) return {1 / kMetresPerInch, 1 / kKNmPerInchKip, 1 / kKNPerKip};
-  return {1, 1, 1};
-}
-
-void Compare(TCheck& c, double demand, double capacity) {
-  c.Utilisation = capacity > 0 ? demand / capacity : 0;
-  c.State = demand <= capacity ? TCheckState::Pass : TCheckState::Fail;
-}
-
-}  // namespace
-
 double RequiredEarthFactor(const TSituation& s) { return s.Divisor(TFactor::EarthResistance) * EffectFactor(s); }
 
 TDesignValues DesignValuesOf(const TSituationRun& run) {
@@ -46,7 +27,7 @@ TDesignValues DesignValuesOf(const TSituationRun& run) {
 TVerdict SituationVerdict(const TSituationRun& run, const TDesignCriteria& criteria, int units, double excavation) {
   const TSituation& s = run.Situation;
   const TSummaryUnits u = SummaryUnits(units);
-  const TToResults to = ToResults(units);
+  const TCriteriaToResults to = CriteriaToResults(units);
   const TDesignValues d = DesignValuesOf(run);
   const bool results = run.Run.HasResults && run.Run.Outcome == TOutcome::Closed;
   TVerdict v;
@@ -78,7 +59,7 @@ TVerdict SituationVerdict(const TSituationRun& run, const TDesignCriteria& crite
       if (criteria.MomentCapacity > 0) {
         const double capacity = criteria.MomentCapacity * to.Moment / s.Divisor(TFactor::Steel);
         m.Capacity = NumberText(capacity) + " " + u.Moment;
-        Compare(m, std::fabs(d.Moment.Value), capacity);
+        CompareCheck(m, std::fabs(d.Moment.Value), capacity);
         m.Note = "at " + NumberText(d.Moment.Depth) + " " + u.Depth;
       }
     }
@@ -100,7 +81,7 @@ TVerdict SituationVerdict(const TSituationRun& run, const TDesignCriteria& crite
       if (characteristic > 0) {
         const double capacity = characteristic / s.Divisor(TFactor::AnchorResistance);
         c.Capacity = NumberText(capacity) + " " + u.TiebackForce;
-        Compare(c, std::fabs(t.Force), capacity);
+        CompareCheck(c, std::fabs(t.Force), capacity);
         c.Note.clear();
       }
       v.Checks.push_back(c);
@@ -109,15 +90,10 @@ TVerdict SituationVerdict(const TSituationRun& run, const TDesignCriteria& crite
   if (s.Serviceability || s.Id == TSituationId::Characteristic) {
     TCheck c{"Top deflection", "", "", 0, TCheckState::NotChecked, "no limit set"};
     if (results) c.Demand = NumberText(std::fabs(d.TopDeflection)) + " " + u.Deflection;
-    double limit = -1;
-    if (criteria.DeflectionKind == TDeflectionLimit::Absolute) {
-      limit = criteria.Deflection * to.Length;
-    } else if (criteria.DeflectionKind == TDeflectionLimit::ExcavationRatio && criteria.Deflection > 0) {
-      limit = excavation * (units == 1 ? 12 : 1) / criteria.Deflection;
-    }
+    const double limit = DeflectionLimitOf(criteria, units, excavation);
     if (results && limit >= 0) {
       c.Capacity = NumberText(limit) + " " + u.Deflection;
-      Compare(c, std::fabs(d.TopDeflection), limit);
+      CompareCheck(c, std::fabs(d.TopDeflection), limit);
       c.Note.clear();
     }
     v.Checks.push_back(c);

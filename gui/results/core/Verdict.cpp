@@ -9,22 +9,6 @@ namespace ramvex {
 
 namespace {
 
-// The results' units for the criteria's SI values: US results give
-// deflections in inches, moments in inch-kips and forces in kips.
-struct TToResults {
-  double Length, Moment, Force;
-};
-
-TToResults ToResults(int units) {
-  if (units == 1) return {1 / kMetresPerInch, 1 / kKNmPerInchKip, 1 / kKNPerKip};
-  return {1, 1, 1};
-}
-
-void Compare(TCheck& c, double demand, double capacity) {
-  c.Utilisation = capacity > 0 ? demand / capacity : 0;
-  c.State = demand <= capacity ? TCheckState::Pass : TCheckState::Fail;
-}
-
 std::string Where(const TGoverning& g, const std::string& depthUnit) {
   return g.Problem + " at " + NumberText(g.Depth) + " " + depthUnit;
 }
@@ -49,6 +33,25 @@ TCheck SectionCheck(const char* name, const TStructuralGoverning& g, const std::
 
 }  // namespace
 
+TCriteriaToResults CriteriaToResults(int units) {
+  if (units == 1) return {1 / kMetresPerInch, 1 / kKNmPerInchKip, 1 / kKNPerKip};
+  return {1, 1, 1};
+}
+
+double DeflectionLimitOf(const TDesignCriteria& criteria, int units, double excavation) {
+  if (criteria.DeflectionKind == TDeflectionLimit::Absolute) return criteria.Deflection * CriteriaToResults(units).Length;
+  if (criteria.DeflectionKind == TDeflectionLimit::ExcavationRatio && criteria.Deflection > 0) {
+    // H in feet for US results; deflections in inches.
+    return excavation * (units == 1 ? 12 : 1) / criteria.Deflection;
+  }
+  return -1;
+}
+
+void CompareCheck(TCheck& c, double demand, double capacity) {
+  c.Utilisation = capacity > 0 ? demand / capacity : 0;
+  c.State = demand <= capacity ? TCheckState::Pass : TCheckState::Fail;
+}
+
 bool TVerdict::Pass() const {
   for (const TCheck& c : Checks) {
     if (c.State == TCheckState::Fail) return false;
@@ -70,7 +73,7 @@ TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summa
                    const std::vector<std::vector<TAnchorData>>& anchorData) {
   TVerdict v;
   const TSummaryUnits& u = summary.Labels;
-  const TToResults to = ToResults(summary.Units);
+  const TCriteriaToResults to = CriteriaToResults(summary.Units);
 
   // The p-y analysis itself.
   {
@@ -117,16 +120,10 @@ TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summa
   {
     TCheck c{"Deflection", "", "", 0, TCheckState::NotChecked, "no limit set"};
     if (envelope.Deflection.Valid) c.Demand = NumberText(std::fabs(envelope.Deflection.Value)) + " " + u.Deflection;
-    double limit = -1;
-    if (criteria.DeflectionKind == TDeflectionLimit::Absolute) {
-      limit = criteria.Deflection * to.Length;
-    } else if (criteria.DeflectionKind == TDeflectionLimit::ExcavationRatio && criteria.Deflection > 0) {
-      // H in feet for US results; deflections in inches.
-      limit = excavation * (summary.Units == 1 ? 12 : 1) / criteria.Deflection;
-    }
+    const double limit = DeflectionLimitOf(criteria, summary.Units, excavation);
     if (limit >= 0 && envelope.Deflection.Valid) {
       c.Capacity = NumberText(limit) + " " + u.Deflection;
-      Compare(c, std::fabs(envelope.Deflection.Value), limit);
+      CompareCheck(c, std::fabs(envelope.Deflection.Value), limit);
       c.Note = Where(envelope.Deflection, u.Depth);
     }
     v.Checks.push_back(c);
@@ -152,7 +149,7 @@ TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summa
     if (criteria.MomentCapacity > 0 && envelope.Moment.Valid) {
       const double capacity = criteria.MomentCapacity * to.Moment;
       c.Capacity = NumberText(capacity) + " " + u.Moment;
-      Compare(c, std::fabs(envelope.Moment.Value), capacity);
+      CompareCheck(c, std::fabs(envelope.Moment.Value), capacity);
       c.Note = Where(envelope.Moment, u.Depth);
     }
     v.Checks.push_back(c);
@@ -187,7 +184,7 @@ TVerdict VerdictOf(const TDesignCriteria& criteria, const TResultsSummary& summa
       const std::string where = a.Problem + " at " + NumberText(a.Depth) + " " + u.Depth;
       if (a.Capacity > 0) {
         c.Capacity = NumberText(a.Capacity) + " " + u.TiebackForce;
-        Compare(c, std::fabs(a.Force.Axial), a.Capacity);
+        CompareCheck(c, std::fabs(a.Force.Axial), a.Capacity);
         c.Note = where;
       } else if (criteria.TiebackBasis == TTiebackCapacity::Entered) {
         c.Note = "no tieback capacity set";

@@ -61,6 +61,19 @@ TVerdict ProjectVerdict(TProgramData& project, const TResultsSummary& summary, c
                         const TDesignCriteria& criteria, TEmbedmentReport* embedment = nullptr,
                         const TSectionLibrary& library = ShippedSections());
 
+// The results' units for the criteria's SI values: US results give
+// deflections in inches, moments in inch-kips and forces in kips.
+struct TCriteriaToResults {
+  double Length, Moment, Force;
+};
+TCriteriaToResults CriteriaToResults(int units);
+// The criteria's deflection limit in the results' deflection unit; -1 when
+// none is set.  excavation: the deepest excavation in the results' depth
+// unit (feet or metres), for a limit of H/n.
+double DeflectionLimitOf(const TDesignCriteria& criteria, int units, double excavation);
+// A check's utilisation (demand over capacity) and pass or fail.
+void CompareCheck(TCheck& check, double demand, double capacity);
+
 // "Check, Demand, Capacity, Utilisation, Verdict, Where".
 TTextTable VerdictTable(const TVerdict& verdict);
 const char* CheckStateText(TCheckState state);

@@ -137,6 +137,23 @@ TEST(DesignCriteria, AFaultNamesItsLine) {
 
 // The tieback example: largest moment 98.07 in-kips, tieback force 23.14
 // kips, largest deflection 0.08368 in, excavation 15 ft.
+TEST(Verdict, TheDeflectionLimitInTheResultsUnits) {
+  TDesignCriteria c;
+  EXPECT_EQ(DeflectionLimitOf(c, 1, 12), -1);
+  // H/200 of a 12 ft excavation: 144 in / 200.
+  c.DeflectionKind = TDeflectionLimit::ExcavationRatio;
+  c.Deflection = 200;
+  EXPECT_DOUBLE_EQ(DeflectionLimitOf(c, 1, 12), 0.72);
+  EXPECT_DOUBLE_EQ(DeflectionLimitOf(c, 2, 6), 0.03);
+  // 0.0254 m is one inch.
+  c.DeflectionKind = TDeflectionLimit::Absolute;
+  c.Deflection = 0.0254;
+  EXPECT_NEAR(DeflectionLimitOf(c, 1, 12), 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(DeflectionLimitOf(c, 2, 6), 0.0254);
+  EXPECT_NEAR(CriteriaToResults(1).Moment * kKNmPerInchKip, 1.0, 1e-12);
+  EXPECT_NEAR(CriteriaToResults(1).Force * kKNPerKip, 1.0, 1e-12);
+}
+
 TEST(Verdict, EachCheckFlipsAsItsDemandCrossesTheCapacity) {
   const TResultsSummary s = GoldenSummary("tieback");
   const TEnvelope e = EnvelopeOf(s);

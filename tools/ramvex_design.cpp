@@ -668,7 +668,7 @@ int Reliability(const TOptions& o, const fs::path& data, const fs::path& source,
       return kNoDataFile;
     }
     try {
-      plan.Spec = ParseVarySpec(ReadText(o.Vary));
+      plan.Spec = ParseVaryFile(ReadText(o.Vary));
     } catch (const EReliabilityError& e) {
       std::fprintf(stderr, "ramvex-design: %s, %s\n", o.Vary.c_str(), e.what());
       return kUsage;

@@ -91,7 +91,7 @@ std::string StudyText(const TStudyPlan& plan) {
   s += "seed = " + std::to_string(plan.Seed) + "\n";
   s += "inputs from = " + plan.InputsFrom + "\n";
   s += std::string(kInputsLine) + "\n";
-  return s + VarySpecText(plan.Spec);
+  return s + VaryFileText(plan.Spec);
 }
 
 TStudyPlan ParseStudyText(const std::string& text) {
@@ -139,7 +139,7 @@ TStudyPlan ParseStudyText(const std::string& text) {
   std::string rest;
   for (std::string l; std::getline(in, l);) rest += l + "\n";
   try {
-    plan.Spec = ParseVarySpec(rest);
+    plan.Spec = ParseVaryFile(rest);
   } catch (const EReliabilityError& e) {
     throw EReliabilityError(std::string("the inputs after line ") + std::to_string(number) + ", " + e.what());
   }

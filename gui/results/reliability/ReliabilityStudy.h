@@ -34,7 +34,7 @@ struct TStudyPlan {
   std::uint64_t Seed = 0;
   // Where the inputs come from: a file's name, or kDefaultInputsSource.
   std::string InputsFrom;
-  TVarySpec Spec;
+  TVaryFile Spec;
   bool operator==(const TStudyPlan&) const = default;
 };
 inline constexpr char kDefaultInputsSource[] = "the defaults of every layer";

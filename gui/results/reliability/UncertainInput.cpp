@@ -172,13 +172,13 @@ std::string TUncertainInput::Name() const {
 
 bool TUncertainInput::SameTarget(const TUncertainInput& o) const { return Name() == o.Name(); }
 
-std::vector<std::string> TVarySpec::Names() const {
+std::vector<std::string> TVaryFile::Names() const {
   std::vector<std::string> n;
   for (const TUncertainInput& i : Inputs) n.push_back(i.Name());
   return n;
 }
 
-TCorrelationMatrix TVarySpec::Correlation() const {
+TCorrelationMatrix TVaryFile::Correlation() const {
   const size_t k = Inputs.size();
   TCorrelationMatrix c(k, std::vector<double>(k, 0.0));
   for (size_t i = 0; i < k; ++i) c[i][i] = 1;
@@ -230,8 +230,8 @@ TDistribution ParseDistribution(const std::string& text) {
   return d;
 }
 
-TVarySpec ParseVarySpec(const std::string& text) {
-  TVarySpec spec;
+TVaryFile ParseVaryFile(const std::string& text) {
+  TVaryFile vary;
   std::map<std::string, int> lineOf;  // input name -> line
   std::map<std::string, size_t> indexOf;
   struct TPending {
@@ -282,8 +282,8 @@ TVarySpec ParseVarySpec(const std::string& text) {
         throw EReliabilityError(name + " is given twice (first on line " + std::to_string(lineOf[name]) + ")");
       }
       lineOf[name] = number;
-      indexOf[name] = spec.Inputs.size();
-      spec.Inputs.push_back(input);
+      indexOf[name] = vary.Inputs.size();
+      vary.Inputs.push_back(input);
     } catch (const EReliabilityError& e) {
       throw EReliabilityError(where + e.what());
     }
@@ -301,17 +301,17 @@ TVarySpec ParseVarySpec(const std::string& text) {
                               std::to_string(pairs[{a, b}]) + ")");
     }
     pairs[{a, b}] = p.Line;
-    spec.Correlations.push_back({static_cast<int>(indexOf[p.A]), static_cast<int>(indexOf[p.B]), p.Rho});
+    vary.Correlations.push_back({static_cast<int>(indexOf[p.A]), static_cast<int>(indexOf[p.B]), p.Rho});
   }
-  CheckCorrelation(spec.Correlation(), spec.Names());
-  return spec;
+  CheckCorrelation(vary.Correlation(), vary.Names());
+  return vary;
 }
 
-std::string VarySpecText(const TVarySpec& spec) {
+std::string VaryFileText(const TVaryFile& vary) {
   std::string s;
-  for (const TUncertainInput& i : spec.Inputs) s += i.Name() + " = " + DistributionText(i.Distribution) + "\n";
-  const std::vector<std::string> names = spec.Names();
-  for (const TInputCorrelation& c : spec.Correlations) {
+  for (const TUncertainInput& i : vary.Inputs) s += i.Name() + " = " + DistributionText(i.Distribution) + "\n";
+  const std::vector<std::string> names = vary.Names();
+  for (const TInputCorrelation& c : vary.Correlations) {
     s += "correlate " + names.at(static_cast<size_t>(c.First)) + ", " + names.at(static_cast<size_t>(c.Second)) +
          " = " + ExactText(c.Rho) + "\n";
   }
@@ -330,8 +330,8 @@ long double LayerMean(const TGridTable& parameters, int column) {
 
 }  // namespace
 
-TVarySpec DefaultInputs(const TProgramData& project) {
-  TVarySpec spec;
+TVaryFile DefaultInputs(const TProgramData& project) {
+  TVaryFile vary;
   for (bool longTerm : {false, true}) {
     if (longTerm && !project.LongTermAnalysis) continue;
     const TGridTable& soil = SoilTable(project, longTerm);
@@ -351,11 +351,11 @@ TVarySpec DefaultInputs(const TProgramData& project) {
         in.Distribution = (p.DefaultKind == TDistributionKind::Normal ? TDistribution::Normal(mean, p.DefaultCov)
                                                                       : TDistribution::Lognormal(mean, p.DefaultCov))
                               .Truncated(p.Min, p.Max);
-        spec.Inputs.push_back(in);
+        vary.Inputs.push_back(in);
       }
     }
   }
-  return spec;
+  return vary;
 }
 
 namespace {

@@ -66,14 +66,14 @@ struct TInputCorrelation {
   bool operator==(const TInputCorrelation&) const = default;
 };
 
-struct TVarySpec {
+struct TVaryFile {
   std::vector<TUncertainInput> Inputs;
   std::vector<TInputCorrelation> Correlations;
   std::vector<std::string> Names() const;
   // The rank correlation matrix: 1 on the diagonal, the given pairs, 0
   // elsewhere.
   TCorrelationMatrix Correlation() const;
-  bool operator==(const TVarySpec&) const = default;
+  bool operator==(const TVaryFile&) const = default;
 };
 
 // The inputs a study varies when none are given: every parameter of every
@@ -81,7 +81,7 @@ struct TVarySpec {
 // project has a long-term analysis) whose mean value is not 0, with the
 // default distribution of kSoilParameters about the layer's mean value.  A
 // staged project's layers are those of the stage shown.
-TVarySpec DefaultInputs(const TProgramData& project);
+TVaryFile DefaultInputs(const TProgramData& project);
 
 // The file of uncertain inputs:
 //   # a comment
@@ -92,10 +92,10 @@ TVarySpec DefaultInputs(const TProgramData& project);
 // Names and keywords in any case.  A fault raises EReliabilityError "line
 // N: ..." saying what the line should hold; correlations that cannot hold
 // together are named by their inputs.
-TVarySpec ParseVarySpec(const std::string& text);
-// The same text, read back by ParseVarySpec to the same spec; also the body
+TVaryFile ParseVaryFile(const std::string& text);
+// The same text, read back by ParseVaryFile to the same inputs; also the body
 // of the study's section in the file beside the data file.
-std::string VarySpecText(const TVarySpec& spec);
+std::string VaryFileText(const TVaryFile& vary);
 // One distribution as the file writes it after "=".
 TDistribution ParseDistribution(const std::string& text);
 

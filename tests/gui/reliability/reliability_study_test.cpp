@@ -19,7 +19,7 @@ TStudyPlan Plan() {
   plan.Samples = 4;
   plan.Seed = 18446744073709551615ULL;
   plan.InputsFrom = "vary.txt";
-  plan.Spec = ParseVarySpec(
+  plan.Spec = ParseVaryFile(
       "layer 1 friction angle = normal mean 32 cov 0.1 min 20 max 45\n"
       "layer 1 unit weight = uniform 110 130\n"
       "correlate layer 1 friction angle, layer 1 unit weight = 0.5\n");

@@ -137,7 +137,7 @@ TEST_F(ReliabilityTool, EverySampleDataFileCarriesItsSampledValues) {
   EXPECT_EQ(plan.Samples, 12);
   EXPECT_EQ(plan.Seed, 3u);
   EXPECT_EQ(plan.DataName, "sand_generated.rv5d");
-  EXPECT_EQ(plan.Spec, ParseVarySpec(vary));
+  EXPECT_EQ(plan.Spec, ParseVaryFile(vary));
   const TSampleMatrix values = StudySamples(plan);
   auto tables = CreateProjectTables();
   TProgramData project(*tables);

@@ -43,7 +43,7 @@ TEST(VaryFile, GoodLines) {
       {"wall ei = normal mean 79380 cov 0.05", "wall EI", "normal mean 79380 cov 0.05"},
   };
   for (const auto& c : cases) {
-    const TVarySpec s = ParseVarySpec(std::string("# inputs\n\n") + c.Line + "\n");
+    const TVaryFile s = ParseVaryFile(std::string("# inputs\n\n") + c.Line + "\n");
     ASSERT_EQ(s.Inputs.size(), 1u) << c.Line;
     EXPECT_EQ(s.Inputs[0].Name(), c.Name);
     EXPECT_EQ(DistributionText(s.Inputs[0].Distribution), c.Distribution);
@@ -89,7 +89,7 @@ TEST(VaryFile, BadLinesNameTheLineAndWhatItShouldHold) {
   };
   for (const auto& c : cases) {
     try {
-      ParseVarySpec(c.Text);
+      ParseVaryFile(c.Text);
       ADD_FAILURE() << c.Text << " was taken";
     } catch (const EReliabilityError& e) {
       EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << e.what() << "\nexpected: " << c.Says;
@@ -98,7 +98,7 @@ TEST(VaryFile, BadLinesNameTheLineAndWhatItShouldHold) {
 }
 
 TEST(VaryFile, WritesWhatItReadsBack) {
-  TVarySpec s;
+  TVaryFile s;
   TUncertainInput a;
   a.Layer = 2;
   a.Parameter = TSoilParameter::FrictionAngle;
@@ -116,11 +116,11 @@ TEST(VaryFile, WritesWhatItReadsBack) {
   d.Distribution = TDistribution::Normal(5.336e9, 0.05);
   s.Inputs = {a, b, c, d};
   s.Correlations = {{0, 1, -0.35}, {2, 3, 0.1 + 0.2}};
-  const std::string text = VarySpecText(s);
-  EXPECT_EQ(ParseVarySpec(text), s) << text;
-  EXPECT_EQ(VarySpecText(ParseVarySpec(text)), text);
+  const std::string text = VaryFileText(s);
+  EXPECT_EQ(ParseVaryFile(text), s) << text;
+  EXPECT_EQ(VaryFileText(ParseVaryFile(text)), text);
   EXPECT_NE(text.find("correlate layer 2 friction angle, long-term layer 1 cohesion = -0.35\n"), std::string::npos);
-  EXPECT_EQ(ParseVarySpec(""), TVarySpec{});
+  EXPECT_EQ(ParseVaryFile(""), TVaryFile{});
 }
 
 // ---------------------------------------------------------------- projects
@@ -361,7 +361,7 @@ TEST_F(ApplySampleTest, RefusesWhatTheProjectCannotTake) {
 
 TEST_F(ApplySampleTest, DefaultsVaryEveryParameterOfEveryLayer) {
   TOpened o(CopyExample("layered_sand_clay_rock", scratch_.path()));
-  const TVarySpec s = DefaultInputs(o.Project);
+  const TVaryFile s = DefaultInputs(o.Project);
   std::vector<std::string> lines;
   for (const TUncertainInput& in : s.Inputs) lines.push_back(in.Name() + " = " + DistributionText(in.Distribution));
   const std::vector<std::string> expected = {

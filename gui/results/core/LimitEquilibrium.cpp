@@ -354,21 +354,51 @@ std::string Format(double v) { return NumberText(v, 4); }
 
 namespace {
 
+// Where a continuous function that is positive at a and not at b (NaN at
+// b: past the crossing, with no value) leaves the positive side, to within
+// a width `tol`: regula falsi with the Illinois modification, which keeps
+// the bracket of bisection and closes it in a handful of steps on the
+// smooth moments and forces of these searches; a step that cannot use a
+// secant (no value at the far end, or one that lands outside the bracket)
+// bisects.
+double Crossing(const std::function<double(double)>& f, double a, double b, double fa, double fb, double tol) {
+  int moved = 0;  // the end the last step moved: -1 a, +1 b
+  for (int i = 0; i < 200 && b - a > tol; ++i) {
+    double mid = 0.5 * (a + b);
+    if (std::isfinite(fb) && fa > fb) {
+      const double secant = a + (b - a) * fa / (fa - fb);
+      // Within the bracket, and not on its ends, or the width may not shrink.
+      if (secant > a && secant < b) mid = secant;
+    }
+    const double fm = f(mid);
+    if (fm > 0) {
+      a = mid, fa = fm;
+      if (moved == -1) fb *= 0.5;
+      moved = -1;
+    } else {
+      b = mid, fb = fm;
+      if (moved == 1) fa *= 0.5;
+      moved = 1;
+    }
+  }
+  return 0.5 * (a + b);
+}
+
+}  // namespace
+
+namespace {
+
 // The reversing net pressure of a cantilever with its toe at depth toe: the
 // depth from which it reverses, where the forces balance; none when the
 // net pressure of the plain diagram still pushes the wall over at the toe.
 // Where between the excavation level and the toe a force that falls with
 // depth balances: none when it still pushes the wall over at the toe.
 std::optional<double> ForceBalance(double h, double toe, const std::function<double(double)>& force) {
-  if (force(toe) > 0) return std::nullopt;
-  double lo = h, hi = toe;
-  if (force(lo) <= 0) return lo;
-  for (int i = 0; i < 200 && hi - lo > 1e-13 * toe; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    if (force(mid) > 0) lo = mid;
-    else hi = mid;
-  }
-  return 0.5 * (lo + hi);
+  const double atToe = force(toe);
+  if (atToe > 0) return std::nullopt;
+  const double atTop = force(h);
+  if (atTop <= 0) return h;
+  return Crossing(force, h, toe, atTop, atToe, 1e-13 * toe);
 }
 
 std::optional<double> ReversalFrom(const TLEPressures& p, double fp, double toe) {
@@ -411,19 +441,13 @@ namespace {
 // doing so: stepped down to `limit`, then bisected.
 std::optional<double> FirstTurn(const std::function<double(double)>& f, double limit) {
   constexpr int kSteps = 2000;
-  double lo = 0;
+  double lo = 0, atLo = f(0);
   for (int k = 1; k <= kSteps; ++k) {
     const double hi = limit * k / kSteps;
-    if (f(hi) <= 0) {
-      double a = lo, b = hi;
-      for (int i = 0; i < 200 && b - a > 1e-13 * b; ++i) {
-        const double mid = 0.5 * (a + b);
-        if (f(mid) > 0) a = mid;
-        else b = mid;
-      }
-      return 0.5 * (a + b);
-    }
+    const double atHi = f(hi);
+    if (atHi <= 0) return Crossing(f, lo, hi, atLo, atHi, 1e-13 * hi);
     lo = hi;
+    atLo = atHi;
   }
   return std::nullopt;
 }
@@ -475,25 +499,31 @@ void FindAchievedFactor(const TLEPressures& p, TLEResult& r) {
   }
   // The required embedment grows with the factor: double the upper end of
   // the bracket until it passes the provided one.
+  // The margin of the provided embedment over the required one; NaN where
+  // the wall cannot stand at all at the factor.
+  auto margin = [&](double f) {
+    const std::optional<double> d = required(f);
+    return d ? provided - *d : std::numeric_limits<double>::quiet_NaN();
+  };
   constexpr double kLargest = 1000;
-  double lo = 1, hi = 2;
+  double lo = 1, hi = 2, atLo = provided - *atOne, atHi = 0;
   for (;;) {
-    const std::optional<double> d = required(hi);
-    if (!d || *d > provided) break;
+    atHi = margin(hi);
+    if (!(atHi >= 0)) break;
     lo = hi;
+    atLo = atHi;
     hi *= 2;
     if (hi > kLargest) {
       r.AchievedMessage = "The factor of safety is above " + Format(kLargest) + ".";
       return;
     }
   }
-  for (int i = 0; i < 100 && hi - lo > 1e-12 * hi; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    const std::optional<double> d = required(mid);
-    if (d && *d <= provided) lo = mid;
-    else hi = mid;
+  // A margin of exactly zero at the lower end is the answer itself.
+  if (atLo == 0) {
+    r.AchievedFactor = lo;
+    return;
   }
-  r.AchievedFactor = 0.5 * (lo + hi);
+  r.AchievedFactor = Crossing(margin, lo, hi, atLo, atHi, 1e-12 * hi);
 }
 
 }  // namespace

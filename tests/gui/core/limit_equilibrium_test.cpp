@@ -546,6 +546,61 @@ TEST(LimitEquilibriumFactor, FactorGrowsWithTheEmbedment) {
   }
 }
 
+// With the passive pressure divided by F, the moment about the toe (fixed
+// earth support, the toe at the balance depth before the increase) or
+// about the anchor (free earth support) is driving minus passive / F, so
+// the factor at which the provided embedment balances is the passive
+// moment over the driving one there: a closed form beside the searches.
+TEST(LimitEquilibriumFactor, AchievedPassiveFactorIsTheRatioOfTheMomentsAtTheToe) {
+  int cases = 0;
+  for (const TLEWall& base : Walls()) {
+    const bool anchored = !base.Anchors.empty();
+    TLEOptions o;
+    o.FactorOn = TLEFactorOn::Passive;
+    TLEOptions one = o;
+    one.Factor = 1;
+    const TLEResult atOne = AnalyseEmbedment(base, one);
+    ASSERT_TRUE(atOne.Valid) << atOne.Message;
+    for (double extra : {1.05, 1.3, 1.7, 2.4}) {
+      TLEWall w = base;
+      w.Length = w.Excavation + extra * atOne.RequiredEmbedment;
+      const TLEResult r = AnalyseEmbedment(w, o);
+      ASSERT_TRUE(r.AchievedFactor.has_value()) << r.AchievedMessage;
+      const TLEPressures p(w);
+      const double provided = w.Length - w.Excavation;
+      const double toe = w.Excavation + (anchored ? provided : provided / (1 + o.FixedEarthIncrease));
+      const double a = anchored ? -w.Anchors.front() : toe, b = anchored ? 1.0 : -1.0;
+      // A factor so large that the passive pressure drops out.
+      const double driving = p.Integral(0, toe, 1e300, a, b);
+      const double passive = driving - p.Integral(0, toe, 1, a, b);
+      SCOPED_TRACE(std::to_string(cases) + " at " + std::to_string(extra));
+      EXPECT_NEAR(*r.AchievedFactor, passive / driving, 1e-9 * passive / driving);
+      ++cases;
+    }
+  }
+  EXPECT_EQ(cases, 16);
+}
+
+// Designed at a factor and checked at the required embedment, the factor
+// comes back to the precision of the searches, for every method and kind
+// of factor.
+TEST(LimitEquilibriumFactor, AchievedFactorComesBackToTheSearchesPrecision) {
+  for (const TLEWall& base : Walls()) {
+    for (TLEOptions o : FactorOptions()) {
+      for (bool pivot : {false, true}) {
+        o.PivotReversal = pivot;
+        const TLEResult design = AnalyseEmbedment(base, o);
+        ASSERT_TRUE(design.Valid) << design.Message;
+        TLEWall built = base;
+        built.Length = base.Excavation + design.RequiredEmbedment;
+        const TLEResult check = AnalyseEmbedment(built, o);
+        ASSERT_TRUE(check.AchievedFactor.has_value()) << check.AchievedMessage;
+        EXPECT_NEAR(*check.AchievedFactor, o.Factor, 1e-9 * o.Factor);
+      }
+    }
+  }
+}
+
 TEST(LimitEquilibriumFactor, AWallTooShortToStandSaysSo) {
   TLEWall w = Homogeneous(5, 7, 18, 30);
   const TLEResult r = AnalyseEmbedment(w);

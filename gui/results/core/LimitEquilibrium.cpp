@@ -438,23 +438,28 @@ double PivotMoment(const TLEPressures& p, double fp, double toe) {
 namespace {
 
 // Where a moment that turns the wall over at a small embedment first stops
-// doing so: stepped down to `limit`, then bisected.
-std::optional<double> FirstTurn(const std::function<double(double)>& f, double limit) {
+// doing so: stepped down to `limit`, then closed in on.  `from`, when
+// given, is a step at and above which the moment is known to be positive,
+// where the stepping starts; it is set to the last positive step before the
+// turn found.
+std::optional<double> FirstTurn(const std::function<double(double)>& f, double limit, int* from = nullptr) {
   constexpr int kSteps = 2000;
-  double lo = 0, atLo = f(0);
-  for (int k = 1; k <= kSteps; ++k) {
+  const int start = from ? *from : 0;
+  double lo = limit * start / kSteps, atLo = f(lo);
+  for (int k = start + 1; k <= kSteps; ++k) {
     const double hi = limit * k / kSteps;
     const double atHi = f(hi);
-    if (atHi <= 0) return Crossing(f, lo, hi, atLo, atHi, 1e-13 * hi);
+    if (atHi <= 0) {
+      if (from) *from = k - 1;
+      return Crossing(f, lo, hi, atLo, atHi, 1e-13 * hi);
+    }
     lo = hi;
     atLo = atHi;
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<double> BalanceDepth(const TLEPressures& p, TLEMethod method, double fp, double anchor) {
+std::optional<double> BalanceDepthFrom(const TLEPressures& p, TLEMethod method, double fp, double anchor, int* from) {
   const TLEWall& w = p.Wall();
   const double h = w.Excavation;
   if (w.Layers.empty() || !(h > 0) || !(fp > 0)) return std::nullopt;
@@ -469,16 +474,23 @@ std::optional<double> BalanceDepth(const TLEPressures& p, TLEMethod method, doub
   // The driving moment grows until the passive pressure overtakes it; the
   // first depth at which the moment turns is the balance.
   if (f(0) <= 0) return 0.0;
-  return FirstTurn(f, limit);
+  return FirstTurn(f, limit, from);
+}
+
+// The increase stands for the toe force's simplification alone.
+double Increase(TLEMethod method, double increase) { return method == TLEMethod::FixedEarth ? 1 + increase : 1.0; }
+
+}  // namespace
+
+std::optional<double> BalanceDepth(const TLEPressures& p, TLEMethod method, double fp, double anchor) {
+  return BalanceDepthFrom(p, method, fp, anchor, nullptr);
 }
 
 std::optional<double> RequiredEmbedment(const TLEPressures& p, TLEMethod method, TLEFactorOn on, double factor,
                                         double increase, double anchor) {
   const std::optional<double> d = BalanceDepth(p, method, on == TLEFactorOn::Passive ? factor : 1.0, anchor);
   if (!d) return std::nullopt;
-  // The increase stands for the toe force's simplification alone.
-  const double scale = method == TLEMethod::FixedEarth ? 1 + increase : 1.0;
-  return *d * scale * (on == TLEFactorOn::Embedment ? factor : 1.0);
+  return *d * Increase(method, increase) * (on == TLEFactorOn::Embedment ? factor : 1.0);
 }
 
 namespace {
@@ -487,26 +499,51 @@ namespace {
 void FindAchievedFactor(const TLEPressures& p, TLEResult& r) {
   const TLEOptions& o = r.Options;
   const double provided = r.ProvidedEmbedment;
-  auto required = [&](double f) { return RequiredEmbedment(p, r.Method, o.FactorOn, f, o.FixedEarthIncrease, r.Anchor); };
-  const std::optional<double> atOne = required(1.0);
+  constexpr double kLargest = 1000;
+  const std::string above = "The factor of safety is above " + Format(kLargest) + ".";
+  // Fixed and free earth support by moments about the toe or the anchor:
+  // the passive pressure's arm is positive wherever it acts, so with
+  // cohesion that is nowhere negative a larger factor raises the moment at
+  // every depth, and the steps that were positive at a smaller factor stay
+  // positive; the stepping for a larger factor starts where the last one
+  // below it turned.
+  bool positivePassive = true;
+  for (const TLELayer& l : p.Wall().Layers) positivePassive &= l.Cohesion >= 0;
+  const bool rising = o.FactorOn == TLEFactorOn::Passive && positivePassive &&
+                      (r.Method == TLEMethod::FixedEarth || r.Method == TLEMethod::FreeEarth);
+  int from = 0;
+  // The margin of the provided embedment over the required one; NaN where
+  // the wall cannot stand at all at the factor.  Every factor tried after
+  // one with a positive margin is larger than it.
+  auto margin = [&](double f) {
+    int step = from;
+    const double fp = o.FactorOn == TLEFactorOn::Passive ? f : 1.0;
+    const std::optional<double> d = BalanceDepthFrom(p, r.Method, fp, r.Anchor, rising ? &step : nullptr);
+    if (!d) return std::numeric_limits<double>::quiet_NaN();
+    const double m =
+        provided - *d * Increase(r.Method, o.FixedEarthIncrease) * (o.FactorOn == TLEFactorOn::Embedment ? f : 1.0);
+    if (m > 0) from = step;
+    return m;
+  };
+  const double atOne = margin(1.0);
   // A provided embedment that is the required one at a factor of 1 to the
   // last digits achieves 1.
-  if (!atOne || *atOne > provided * (1 + 1e-9)) {
+  if (!(provided - atOne <= provided * (1 + 1e-9))) {
     r.AchievedMessage = "The embedment provided (" + Format(provided) +
                         ") is less than the embedment required at a factor of safety of 1: the wall cannot stand "
                         "at any factor of 1 or more.  Lengthen the wall.";
     return;
   }
+  if (o.FactorOn == TLEFactorOn::Embedment) {
+    // The required embedment is the factor times the one at 1.
+    const double f = provided / (provided - atOne);
+    if (f <= kLargest) r.AchievedFactor = std::max(1.0, f);
+    else r.AchievedMessage = above;
+    return;
+  }
   // The required embedment grows with the factor: double the upper end of
   // the bracket until it passes the provided one.
-  // The margin of the provided embedment over the required one; NaN where
-  // the wall cannot stand at all at the factor.
-  auto margin = [&](double f) {
-    const std::optional<double> d = required(f);
-    return d ? provided - *d : std::numeric_limits<double>::quiet_NaN();
-  };
-  constexpr double kLargest = 1000;
-  double lo = 1, hi = 2, atLo = provided - *atOne, atHi = 0;
+  double lo = 1, hi = 2, atLo = atOne, atHi = 0;
   for (;;) {
     atHi = margin(hi);
     if (!(atHi >= 0)) break;
@@ -514,7 +551,7 @@ void FindAchievedFactor(const TLEPressures& p, TLEResult& r) {
     atLo = atHi;
     hi *= 2;
     if (hi > kLargest) {
-      r.AchievedMessage = "The factor of safety is above " + Format(kLargest) + ".";
+      r.AchievedMessage = above;
       return;
     }
   }

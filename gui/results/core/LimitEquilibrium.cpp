@@ -144,7 +144,8 @@ TLEPressures::TLEPressures(const TLEWall& wall) : wall_(wall) {
     kp_.push_back(sqrtKp * sqrtKp);
   }
   stressAtExcavation_ = VerticalStress(wall_.Excavation);
-  fixedBreaks_ = {wall_.Excavation, wall_.WaterBackfill, wall_.WaterExcavation};
+  // The top of the wall too, so that the kink below it is worked out once.
+  fixedBreaks_ = {0, wall_.Excavation, wall_.WaterBackfill, wall_.WaterExcavation};
   for (const TLELayer& l : wall_.Layers) fixedBreaks_.push_back(l.Bottom);
   std::erase_if(fixedBreaks_, [](double z) { return std::isnan(z); });
   std::sort(fixedBreaks_.begin(), fixedBreaks_.end());
@@ -239,7 +240,11 @@ double TLEPressures::Kink(double a, double c) const {
   // The active pressure is linear between the breaks, so two values inside
   // a segment find the crossing.
   if (c - a <= 0) return std::nan("");
-  const double z1 = a + 0.25 * (c - a), z2 = a + 0.75 * (c - a);
+  // Two values far apart on the wall's scale, not beyond it: a water table
+  // at no depth makes a break at 1e30, and values there would lose the
+  // crossing in rounding.
+  const double span = std::min(c - a, 4 * std::max({std::fabs(a), wall_.Length, wall_.Excavation, 1.0}));
+  const double z1 = a + 0.25 * span, z2 = a + 0.75 * span;
   const int layer = LayerAt(0.5 * (a + c));
   const double f1 = UnclampedActive(layer, z1), f2 = UnclampedActive(layer, z2);
   if (f1 == f2) return std::nan("");
@@ -255,14 +260,20 @@ void TLEPressures::BreaksInto(double from, double to, std::vector<double>& b) co
     if (z > from && z < to) b.push_back(z);
   }
   if (to != from) b.push_back(to);
-  // Where the active pressure leaves zero; between two of the wall's own
-  // breaks as worked out before.
+  // Where the active pressure leaves zero.  It is linear between two of the
+  // wall's own breaks, so inside them it leaves zero where it does over the
+  // whole of them, as worked out before.
   const size_t segments = b.size() - 1;
   for (size_t k = 0; k < segments; ++k) {
     const double a = b[k], c = b[k + 1];
-    const auto at = std::lower_bound(fixedBreaks_.begin(), fixedBreaks_.end(), a);
-    const bool known = at != fixedBreaks_.end() && *at == a && at + 1 != fixedBreaks_.end() && at[1] == c;
-    const double z0 = known ? fixedKinks_[static_cast<size_t>(at - fixedBreaks_.begin())] : Kink(a, c);
+    const auto next = std::upper_bound(fixedBreaks_.begin(), fixedBreaks_.end(), a);
+    double z0 = std::nan("");
+    if (next != fixedBreaks_.begin() && next != fixedBreaks_.end() && c <= *next) {
+      const double kink = fixedKinks_[static_cast<size_t>(next - fixedBreaks_.begin() - 1)];
+      if (kink > a && kink < c) z0 = kink;
+    } else {
+      z0 = Kink(a, c);
+    }
     if (!std::isnan(z0)) b.push_back(z0);
   }
   std::sort(b.begin(), b.end());

@@ -103,6 +103,30 @@ TEST(LimitEquilibriumPressures, ClayTensionZoneCarriesNoActivePressure) {
   EXPECT_NEAR(p.Integral(0, h, 1, 0, 1), moment, 1e-9);
 }
 
+TEST(LimitEquilibriumPressures, ATensionZoneBelowTheExcavationIsFoundInAnyPartOfTheRange) {
+  // Clay whose tension zone ends below the excavation level, with no water
+  // table (a break at no depth): the active pressure Ka gamma z - 2c
+  // sqrt(Ka) leaves zero at z0 inside every range that holds z0, and its
+  // thrust from a to t is Ka gamma ((t - z0)^2 - (a' - z0)^2) / 2 with a' the
+  // larger of a and z0.  A factor so large that the passive side drops out.
+  const double gamma = 18, c = 40, h = 3;
+  TLEWall w = Homogeneous(h, 12, gamma, 0, c);
+  // The layer, the last, ends above z0 and goes on below its bottom: z0
+  // lies between its bottom and the break at no depth.
+  w.Layers[0].Bottom = 4;
+  const TLEPressures p(w);
+  const double ka = p.Ka(0), z0 = 2 * c / (gamma * std::sqrt(ka));
+  ASSERT_GT(z0, h + 1);
+  auto thrust = [&](double a, double t) {
+    const double from = std::max(a, z0), to = std::max(t, z0);
+    return ka * gamma * ((to - z0) * (to - z0) - (from - z0) * (from - z0)) / 2;
+  };
+  for (auto [a, t] : {std::pair{0.0, 8.0}, std::pair{h, 8.0}, std::pair{4.0, 5.0}, std::pair{z0 - 0.01, z0 + 0.02},
+                      std::pair{5.0, 7.0}, std::pair{0.0, 40.0}, std::pair{h, 150.0}}) {
+    EXPECT_NEAR(p.Integral(a, t, 1e300, 1, 0), thrust(a, t), 1e-12 * (1 + thrust(a, t))) << a << " to " << t;
+  }
+}
+
 TEST(LimitEquilibriumPressures, LayeredIntegralsAgreeWithAFineMidpointSum) {
   // Sand over clay over sand, water tables on both sides, a surcharge, a
   // cohesive layer with a tension zone: every break of the pressures lies

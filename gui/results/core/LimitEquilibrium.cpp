@@ -338,9 +338,20 @@ std::pair<double, double> LargestMoment(const TLEPressures& p, double fp, double
   constexpr int kSamples = 400;
   double best = 0, bestZ = 0;
   int bestK = 0;
+  // The moment at z is z times the net force down to z less the net
+  // pressure's moment about the top: both are summed over the pressures'
+  // segments above z once, so that each sample integrates only over the
+  // segment it lies in.
+  const std::vector<double> breaks = p.Breaks(0, toe);
+  size_t segment = 0;
+  double force = 0, aboutTop = 0;
   for (int k = 0; k <= kSamples; ++k) {
     const double z = toe * k / kSamples;
-    const double m = MomentAt(p, fp, t, anchor, z);
+    for (; segment + 1 < breaks.size() && breaks[segment + 1] <= z; ++segment) {
+      force += p.Integral(breaks[segment], breaks[segment + 1], fp, 1, 0);
+      aboutTop += p.Integral(breaks[segment], breaks[segment + 1], fp, 0, 1);
+    }
+    const double m = z * force - aboutTop + p.Integral(breaks[segment], z, fp, z, -1) - (z > anchor ? t * (z - anchor) : 0);
     if (std::fabs(m) > std::fabs(best)) best = m, bestZ = z, bestK = k;
   }
   if (bestK == 0 || bestK == kSamples) return {best, bestZ};

@@ -41,11 +41,12 @@ long long LeadingExponent(std::string_view t) {
 
 // A decimal of few digits is an integer M times 10^k.  M is exact in
 // long double while it fits the significand, and so is 10^k = 2^k 5^k while
-// 5^k does; the one rounding of M * 10^k or M / 10^-k is then the correctly
-// rounded value of the decimal, which is what the library's conversion
-// gives, bit for bit.
+// 5^k does; the one rounding of M * 10^k or M / 10^-k in long double
+// arithmetic is then the correctly rounded value of the decimal, which is
+// what the library's conversion gives, bit for bit.
 constexpr int kSignificand = std::numeric_limits<long double>::digits;
 static_assert(std::numeric_limits<long double>::radix == 2 && std::numeric_limits<long double>::is_iec559);
+// (The % keeps the shift of the branch not taken defined.)
 constexpr std::uint64_t kExactMantissa =
     kSignificand >= 64 ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t{1} << (kSignificand % 64);
 constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <system_error>
 
 namespace ramvex {
@@ -36,6 +39,79 @@ long long LeadingExponent(std::string_view t) {
   return lead + exp;
 }
 
+// A decimal of few digits is an integer M times 10^k.  M is exact in
+// long double while it fits the significand, and so is 10^k = 2^k 5^k while
+// 5^k does; the one rounding of M * 10^k or M / 10^-k in long double
+// arithmetic is then the correctly rounded value of the decimal, which is
+// what the library's conversion gives, bit for bit.
+constexpr int kSignificand = std::numeric_limits<long double>::digits;
+static_assert(std::numeric_limits<long double>::radix == 2 && std::numeric_limits<long double>::is_iec559);
+// (The % keeps the shift of the branch not taken defined.)
+constexpr std::uint64_t kExactMantissa =
+    kSignificand >= 64 ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t{1} << (kSignificand % 64);
+constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+constexpr int ExactPowerLimit() {
+  int k = 0;
+  std::uint64_t five = 1;  // 5^27 still fits
+  while (k + 1 < static_cast<int>(std::size(kPowersOfTen)) && (kSignificand >= 64 || five * 5 <= kExactMantissa)) {
+    five *= 5;
+    ++k;
+  }
+  return k;
+}
+constexpr int kExactPowers = ExactPowerLimit();
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The plain decimals the engine writes (0.154E+01, -35.71041): optional
+// '-', digits with an optional '.', optional exponent, at most 19
+// significant digits and a scale within the exact powers.  False, and value
+// untouched, for every other text, which the library then reads.
+bool ParseShortDecimal(std::string_view t, long double& value) {
+  if (t.size() > 40) return false;
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int scale = 0;
+  bool digits = false;
+  auto take = [&](char c) {
+    digits = true;
+    if (mantissa == 0 && c == '0') return true;
+    if (++significant > 19) return false;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    return true;
+  };
+  for (; p != end && IsDigit(*p); ++p)
+    if (!take(*p)) return false;
+  if (p != end && *p == '.') {
+    for (++p; p != end && IsDigit(*p); ++p) {
+      if (!take(*p)) return false;
+      --scale;
+    }
+  }
+  if (!digits) return false;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool down = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    if (p == end) return false;
+    int exponent = 0;
+    for (; p != end && IsDigit(*p); ++p)
+      if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
+    scale += down ? -exponent : exponent;
+  }
+  if (p != end || mantissa > kExactMantissa || scale < -kExactPowers || scale > kExactPowers) return false;
+  long double v = static_cast<long double>(mantissa);
+  v = scale >= 0 ? v * kPowersOfTen[scale] : v / kPowersOfTen[-scale];
+  value = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 RealParse ParseReal(std::string_view text, long double& value) {
@@ -45,6 +121,7 @@ RealParse ParseReal(std::string_view text, long double& value) {
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) return RealParse::Invalid;
   }
   if (t.empty()) return RealParse::Invalid;
+  if (ParseShortDecimal(t, value)) return RealParse::Ok;
   // from_chars also takes "inf", "nan" and friends; a number entry never
   // means those.
   if (t.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return RealParse::Invalid;

@@ -1,10 +1,13 @@
 // Token reader for the program's text files (project data files, stage
 // files, plot data): the whole file is read at once and handed out as
-// blank- or tab-separated words, integers, reals or whole lines.
+// blank- or tab-separated words, integers, reals or whole lines.  The text is
+// kept whole; lines and words are places in it, so that a file of many
+// short numbers costs no string per line or word.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,10 +22,10 @@ class EInOutError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct TWordContainer {
-  std::string Line;                // the line as read, without its line end
-  std::vector<std::string> Words;  // empty for a line of blanks
-};
+// Everything the stream still holds, read block by block from its buffer;
+// the stream's state and a read error's exception are those of reading it
+// character by character.
+std::string ReadStreamText(std::istream& in);
 
 class TWordReader {
  public:
@@ -51,11 +54,27 @@ class TWordReader {
   std::size_t LineCount() const { return lines_.size(); }
 
  private:
+  // A line is [Begin, End) of the text without its line end; its words
+  // are words_[FirstWord, the next line's FirstWord).
+  struct TLineSpan {
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    std::size_t FirstWord = 0;
+  };
+  struct TWordSpan {
+    std::size_t Begin = 0;
+    std::size_t Size = 0;
+  };
+
   TWordReader() = default;
-  void Split(std::string_view text);
+  void Split();
+  std::size_t WordsOn(std::size_t line) const;
+  std::string_view Next();
   [[noreturn]] void FailItem(const char* expected) const;
 
-  std::vector<TWordContainer> lines_;
+  std::string text_;
+  std::vector<TLineSpan> lines_;
+  std::vector<TWordSpan> words_;
   std::size_t line_ = 0;
   std::size_t word_ = 0;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 
 #include "WordRead.h"
 
@@ -15,14 +14,18 @@ namespace {
 const char kIncomplete[] = "This file either invalid or incomplete.";
 
 // Upper bound of the tokens of a text: runs of non-blank characters (the
-// token reader splits on fewer characters, so it never finds more).
+// token reader splits on fewer characters, so it never finds more).  Blank
+// is what isspace says in the current locale, asked once per character
+// value rather than once per character.
 long long CountTokens(const std::string& text) {
+  bool blank[256];
+  for (int c = 0; c < 256; ++c) blank[c] = std::isspace(c) != 0;
   long long n = 0;
   bool inToken = false;
   for (char c : text) {
-    bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
-    if (!blank && !inToken) ++n;
-    inToken = !blank;
+    const bool b = blank[static_cast<unsigned char>(c)];
+    n += !b && !inToken;
+    inToken = !b;
   }
   return n;
 }
@@ -182,7 +185,7 @@ TPlotFile ParsePlotFile(const std::string& text) {
 TPlotFile LoadPlotFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in) text = ReadStreamText(in);
   if (!in && !in.eof()) {
     TPlotFile file;
     file.Error = "Cannot open file " + path.string();

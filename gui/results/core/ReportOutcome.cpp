@@ -15,11 +15,14 @@ namespace {
 
 bool Contains(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
+  size_t first = 0;
+  size_t last = s.size();
+  while (first < last && IsBlank(s[first])) ++first;
+  while (last > first && IsBlank(s[last - 1])) --last;
+  return s.substr(first, last - first);
 }
 
 // A number of the report: whatever from_chars reads whole (the engine may
@@ -32,8 +35,6 @@ bool ReportNumber(std::string_view f, double& v) {
   v = static_cast<double>(wide);
   return true;
 }
-
-bool Blank(std::string_view line) { return Trim(line).empty(); }
 
 // A real in a fixed field; a field of asterisks (a value too wide for its
 // field) or anything else that is not a number gives NaN.
@@ -72,10 +73,9 @@ bool ParseTieback(std::string_view line, TReportTieback& t) {
   return true;
 }
 
-// A line the engine writes only when it stops on bad input or on a
-// soil-model stop code.
-bool IsErrorLine(std::string_view line) {
-  const std::string_view t = Trim(line);
+// A line (t, without the blanks at its ends) the engine writes only when it
+// stops on bad input or on a soil-model stop code.
+bool IsErrorLine(std::string_view t) {
   if (t.starts_with("ERROR") || Contains(t, "TOO MUCH DATA FOR AVAILABLE STORAGE")) return true;
   if (t.starts_with("STOP ")) {
     int code = 0;
@@ -92,8 +92,8 @@ bool IsPlainWarning(std::string_view line) { return Contains(line, "Net active p
 // The engine's text without its frame of asterisks and dashes and with
 // single blanks: "***** SOLUTION NOT CLOSED ... *****" reads "SOLUTION NOT
 // CLOSED ...", "----WARNING----" disappears.
-std::string Clean(std::string_view line) {
-  std::string out;
+void CleanInto(std::string& out, std::string_view line) {
+  out.clear();
   bool blank = false;
   for (char c : line) {
     if (c == '*' || c == ' ' || c == '\t' || c == '\r') {
@@ -111,12 +111,41 @@ std::string Clean(std::string_view line) {
     while (k < out.size() && (out[k] == '-' || out[k] == ' ')) ++k;
     out.erase(0, k);
   }
-  const auto dashes = out.find_first_not_of('-');
-  return dashes == std::string::npos ? std::string() : out;
+  if (out.find_first_not_of('-') == std::string::npos) out.clear();
 }
 
-bool StartsWithNumber(std::string_view line) {
-  const std::string_view t = Trim(line);
+std::string Clean(std::string_view line) {
+  std::string out;
+  CleanInto(out, line);
+  return out;
+}
+
+// Whether Clean leaves any text of the line, mostly without cleaning it: a
+// character that is neither frame nor dash, met before any "WARNING" could
+// begin, stays in the cleaned text.
+bool CleansToText(std::string_view line, std::string& scratch) {
+  for (char c : line) {
+    if (c == '*' || c == ' ' || c == '\t' || c == '\r' || c == '-') continue;
+    if (c != 'W') return true;
+    break;
+  }
+  CleanInto(scratch, line);
+  return !scratch.empty();
+}
+
+// The cleaned lines of a paragraph, one a line, without the lines that
+// clean to nothing.
+std::string Paragraph(const std::vector<std::string_view>& lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    const std::string c = Clean(line);
+    if (!c.empty()) text += (text.empty() ? "" : "\n") + c;
+  }
+  return text;
+}
+
+// t: a line without the blanks at its ends.
+bool StartsWithNumber(std::string_view t) {
   const size_t end = t.find(' ');
   const std::string_view word = t.substr(0, end);
   double v = 0;
@@ -128,6 +157,9 @@ class TParser {
   explicit TParser(TReportOutcome& out) : out_(out) {}
 
   void Line(std::string_view line) {
+    // Trimmed once: most tests of a line look at it without its blanks.
+    trimmed_ = Trim(line);
+    blank_ = trimmed_.empty();
     if (Contains(line, "END OF ANALYSIS")) {
       EndParagraph();
       out_.Closed = true;
@@ -137,7 +169,7 @@ class TParser {
       // A warning goes on over the following lines of its paragraph; a row
       // of numbers (a curve's table goes on right after some warnings)
       // ends it as well.
-      if (!Blank(line) && !StartsWithNumber(line) && !Contains(line, "WARNING")) {
+      if (!blank_ && !StartsWithNumber(trimmed_) && !Contains(line, "WARNING")) {
         const std::string c = Clean(line);
         if (!c.empty()) warningText_ += (warningText_.empty() ? "" : " ") + c;
         if (--warning_ == 0) FinishWarning();
@@ -157,7 +189,7 @@ class TParser {
       return;
     }
     if (awaitTitle_) {
-      const std::string_view t = Trim(line);
+      const std::string_view t = trimmed_;
       if (t.empty() || t.find_first_not_of('-') == std::string_view::npos || Contains(t, "Date:")) return;
       awaitTitle_ = false;
       if (problem_) problem_->Heading = std::string(t);
@@ -190,7 +222,7 @@ class TParser {
       // A soil-model stop writes its reason without a fixed marker and the
       // run ends at once: its last paragraph is its message.
       p.Message = !lastParagraph_.empty() && &p == &out_.Problems.back() && !out_.Closed
-                      ? lastParagraph_
+                      ? Paragraph(lastParagraph_)
                       : "The analysis ended without results.";
     }
   }
@@ -224,8 +256,10 @@ class TParser {
     warningText_.clear();
   }
 
+  // A paragraph is kept as its lines and cleaned only if it is the one a
+  // soil-model stop leaves as its message: most are never needed.
   void EndParagraph() {
-    if (!paragraph_.empty()) lastParagraph_ = paragraph_;
+    if (!paragraph_.empty()) lastParagraph_.swap(paragraph_);
     paragraph_.clear();
     collecting_ = false;
   }
@@ -234,18 +268,23 @@ class TParser {
     if (!problem_) {
       // The engine stopped before it wrote a header: only its message
       // stands in the report.
-      if (Blank(line)) return;
+      if (blank_) return;
       Begin();
     }
-    if (Blank(line)) {
+    if (blank_) {
       EndParagraph();
       return;
     }
     if (Contains(line, "WARNING") || IsPlainWarning(line)) Warning(line);
-    const std::string c = Clean(line);
-    if (!c.empty()) paragraph_ += (paragraph_.empty() ? "" : "\n") + c;
-    if (IsErrorLine(line) && problem_->Message.empty()) collecting_ = true;
-    if (collecting_ && !c.empty()) problem_->Message += (problem_->Message.empty() ? "" : "\n") + c;
+    if (CleansToText(line, scratch_)) paragraph_.push_back(line);
+    if (IsErrorLine(trimmed_) && problem_->Message.empty()) collecting_ = true;
+    if (collecting_) {
+      CleanInto(scratch_, line);
+      if (!scratch_.empty()) {
+        if (!problem_->Message.empty()) problem_->Message += '\n';
+        problem_->Message += scratch_;
+      }
+    }
   }
 
   void Results(std::string_view line) {
@@ -270,7 +309,7 @@ class TParser {
     TReportRow row;
     if (ParseRow(line, row)) {
       problem_->Rows.push_back(row);
-    } else if (Blank(line) && !problem_->Rows.empty()) {
+    } else if (blank_ && !problem_->Rows.empty()) {
       phase_ = kDone;
     }
   }
@@ -305,10 +344,10 @@ class TParser {
         problem_->Tiebacks.push_back(t);
         return;
       }
-      if (tiebackRows_ && Blank(line)) tieback_ = false;
-      if (tieback_ || Blank(line)) return;
+      if (tiebackRows_ && blank_) tieback_ = false;
+      if (tieback_ || blank_) return;
     }
-    if (Blank(line)) return;
+    if (blank_) return;
     // Text after a complete problem that is not a header: the next problem
     // stopped before its header was written.
     Begin();
@@ -324,9 +363,13 @@ class TParser {
   bool tiebackRows_ = false;
   bool collecting_ = false;
   int warning_ = 0;
+  std::string_view trimmed_;  // the current line without blanks at its ends
+  bool blank_ = false;        // and whether nothing is left
   std::string warningText_;
-  std::string paragraph_;
-  std::string lastParagraph_;
+  // Lines of the text, which outlives the parser.
+  std::vector<std::string_view> paragraph_;
+  std::vector<std::string_view> lastParagraph_;
+  std::string scratch_;  // a cleaned line, kept to spare an allocation a line
 };
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

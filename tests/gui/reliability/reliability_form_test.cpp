@@ -459,7 +459,7 @@ TEST_F(ReliabilityFormTest, CorrelationsAreEditedAndWrittenIntoTheCriteria) {
                                  " cannot be -0.9: the correlations are not consistent (the matrix is not positive "
                                  "definite): the correlation of " + names[1] + " and " + names[2] +
                                  " (-0.9) cannot hold together with the others; lower it or the correlations it "
-                                 "meets.");
+                                 "meets; with the others as they are it must lie between -0.2159 and 0.9645.");
   EXPECT_EQ(names, (std::vector<std::string>{"layer 1 unit weight", "layer 1 friction angle", "layer 1 k"}));
   EXPECT_EQ(form->StatusText().toStdString(), warnings.back());
   EXPECT_FALSE(form->EditCorrelation(2, TCorrelationColumn::Rho, "1.5"));

@@ -421,7 +421,7 @@ TStudyResults StudyResultsOf(const TStudyPlan& plan, const TSampleMatrix& inputs
   return s;
 }
 
-TStudyResults CollectStudy(const fs::path& folder) {
+TStudyResults CollectStudy(const fs::path& folder, const std::function<bool()>& stop) {
   std::error_code ec;
   const fs::path here = fs::absolute(folder, ec);
   const fs::path file = here / kStudyFileName;
@@ -453,7 +453,10 @@ TStudyResults CollectStudy(const fs::path& folder) {
   const std::string title = project.Title;
   const int units = project.UnitSystem;
   std::vector<TSampleResult> samples;
-  for (int k = 1; k <= plan.Samples; ++k) samples.push_back(CollectSample(here, plan.DataName, k, project));
+  for (int k = 1; k <= plan.Samples; ++k) {
+    if (stop && stop()) throw EStudyStopped();
+    samples.push_back(CollectSample(here, plan.DataName, k, project));
+  }
   return StudyResultsOf(plan, values, std::move(samples), title, units);
 }
 

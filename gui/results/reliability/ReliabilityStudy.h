@@ -16,6 +16,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,8 +154,14 @@ TStudyResults StudyResultsOf(const TStudyPlan& plan, const TSampleMatrix& inputs
 // (CollectSample; one whose job has not run yet counts as not closing) and
 // their statistics.  Raises EReliabilityError, naming the folder as given,
 // when it holds no study.txt, when study.txt does not read or when the
-// study's project beside it cannot be read.
-TStudyResults CollectStudy(const std::filesystem::path& folder);
+// study's project beside it cannot be read.  `stop`, asked before each
+// sample, ends the collecting with EStudyStopped: thousands of samples take
+// seconds to read back.
+class EStudyStopped : public std::runtime_error {
+ public:
+  EStudyStopped() : std::runtime_error("the collecting of the study was stopped") {}
+};
+TStudyResults CollectStudy(const std::filesystem::path& folder, const std::function<bool()>& stop = {});
 
 // The printout: the inputs and their distributions, the samples and those
 // that did not close, the outputs' statistics, each check's probability of

@@ -239,6 +239,33 @@ TEST(CollectStudy, ReadsThePlanAndCountsSamplesThatHaveNotRun) {
   EXPECT_EQ(r.Checks.back().Failures, 6);
 }
 
+// The stop is asked before each sample, and once it says so the
+// collecting ends there with EStudyStopped, whatever samples are left.
+TEST(CollectStudy, AStopEndsTheCollectingBeforeTheNextSample) {
+  test::ScratchDir scratch;
+  const fs::path source = scratch.path() / "source" / "sand_generated.rv5d";
+  fs::create_directories(source.parent_path());
+  fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "sand_generated.rv5d", source);
+  auto tables = CreateProjectTables();
+  TProgramData project(*tables);
+  project.OpenProject(source);
+  TStudyPlan plan;
+  plan.DataName = "sand_generated.rv5d";
+  plan.Samples = 6;
+  plan.Seed = 5;
+  plan.InputsFrom = kDefaultInputsSource;
+  plan.Spec = DefaultInputs(project);
+  ASSERT_EQ(WriteStudyFolder(scratch.path() / "study", source, project, plan, StudySamples(plan)).size(), 6u);
+  for (int stopAt : {1, 4, 6}) {
+    int asked = 0;
+    EXPECT_THROW(CollectStudy("study", [&] { return ++asked == stopAt; }), EStudyStopped) << stopAt;
+    EXPECT_EQ(asked, stopAt);
+  }
+  int asked = 0;
+  EXPECT_EQ(CollectStudy("study", [&] { return ++asked > 6; }).Samples.size(), 6u);
+  EXPECT_EQ(asked, 6);
+}
+
 // The study written from one project opened once writes every sample's
 // data file byte for byte as the project reopened for each sample does
 // (the way the study was written before): a sample never carries anything

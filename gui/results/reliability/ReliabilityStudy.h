@@ -105,8 +105,11 @@ TSampleResult JudgeSample(TProgramData& sampleProject, const TResultsSummary& su
 // sample that did not run, with the runner's messages of run.err (the
 // folder's path taken out) or, without them, that its job has not run, or
 // without its data file that the study was stopped before writing it.
+// Nothing is written into the study folder: a staged sample is opened
+// from a copy in `privateFolder` (opening and judging it write its stage
+// files beside the data file).
 TSampleResult CollectSample(const std::filesystem::path& studyFolder, const std::string& dataName, int sample,
-                            TProgramData& scratch);
+                            TProgramData& scratch, const std::filesystem::path& privateFolder);
 
 // Whether the sample's p-y analysis closed in every problem with results:
 // only such samples have outputs and are judged by the other checks.

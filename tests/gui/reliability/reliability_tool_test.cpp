@@ -500,6 +500,49 @@ TEST_F(ReliabilityTool, AStopWhileAStudyIsCollectedEndsIt) {
       << collect.Out.substr(0, 2000);
 }
 
+// Every entry under `folder` with its size, one a line, sorted.
+std::string Listing(const fs::path& folder) {
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    lines.push_back(fs::relative(e.path(), folder).string() + " " +
+                    (e.is_regular_file() ? std::to_string(e.file_size()) : std::string("dir")));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+// Collecting only reads the study folder, which may lie on a read-only
+// share: a staged study (whose samples are opened and judged stage by
+// stage) collects from a folder made read-only without a file added or
+// changed in any sample's folder, to the printout of a writable copy.
+// (Run as root, the permissions hold nothing back; the listing still
+// shows any file written.)
+TEST_F(ReliabilityTool, CollectingAStagedStudyOnlyReadsItsFolder) {
+  const fs::path staged = kExamples / "three_stages.rv5d";
+  SaveTextFile(Here() / "vary.txt", "wall EI = normal mean 4e9 cov 0.1 min 1e9\n");
+  const TRun emit =
+      Design(Here(), "reliability --samples 4 --seed 6 --vary vary.txt --emit-jobs ro '" + staged.string() + "'");
+  ASSERT_EQ(emit.Status, 0) << emit.Err;
+  ASSERT_EQ(RunShell(Here(), "sh ro/jobs.txt").Status, 0);
+  fs::copy(Here() / "ro", Here() / "rw", fs::copy_options::recursive);
+  const std::string before = Listing(Here() / "ro");
+  ASSERT_NE(before.find("sample-00004/three_stages.rv5o"), std::string::npos) << before;
+  ASSERT_EQ(before.find(".st1"), std::string::npos) << before;
+  ASSERT_EQ(RunShell(Here(), "chmod -R a-w ro").Status, 0);
+  const TRun ro = Design(Here(), "reliability --collect ro");
+  RunShell(Here(), "chmod -R u+w ro");
+  ASSERT_EQ(ro.Status, 0) << ro.Err;
+  EXPECT_EQ(Listing(Here() / "ro"), before);
+  const TRun rw = Design(Here(), "reliability --collect rw");
+  ASSERT_EQ(rw.Status, 0) << rw.Err;
+  EXPECT_EQ(ro.Out, rw.Out);
+  EXPECT_NE(ro.Out.find("Samples: 4 analysed, 4 closed"), std::string::npos) << ro.Out;
+  EXPECT_NE(ro.Out.find("Tieback force Stage 3 T1"), std::string::npos) << ro.Out;
+  EXPECT_EQ(Listing(Here() / "rw"), before);
+}
+
 // The names of the entries of a folder, sorted.
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;

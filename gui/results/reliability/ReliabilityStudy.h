@@ -157,8 +157,10 @@ TStudyResults StudyResultsOf(const TStudyPlan& plan, const TSampleMatrix& inputs
 // (CollectSample; one whose job has not run yet counts as not closing) and
 // their statistics.  Raises EReliabilityError, naming the folder as given,
 // when it holds no study.txt, when study.txt does not read or when the
-// study's project beside it cannot be read.  `stop`, asked before each
-// sample, ends the collecting with EStudyStopped: thousands of samples take
+// study's project beside it cannot be read.  The folder is only read (it
+// may lie on a read-only share); a staged study is judged in a private
+// temporary folder, removed at the end.  `stop`, asked before each sample,
+// ends the collecting with EStudyStopped: thousands of samples take
 // seconds to read back.
 class EStudyStopped : public std::runtime_error {
  public:

@@ -150,7 +150,8 @@ const char kHelpText[] =
     "                      gives the same printout and CSV\n"
     "  --collect DIR       the study's statistics from the runs of a DIR written by\n"
     "                      --emit-jobs or --study; a sample whose job has not run\n"
-    "                      fails the check \"p-y analysis closes\"\n"
+    "                      fails the check \"p-y analysis closes\"; DIR is only\n"
+    "                      read, and a stop ends the collecting between samples\n"
     "  --tolerance T       change of the top deflection, in percent, below which\n"
     "                      a longer wall gains nothing (default 5)\n"
     "  -j N                cases analysed at once (default: the number of cores)\n"
@@ -803,11 +804,19 @@ int PrintStudy(const TStudyResults& results, const std::string& csvPath) {
 }
 
 // The statistics of a study from its folder: every sample's outputs read
-// back from its own folder, whether it ran here or elsewhere.
-int CollectAndPrint(const fs::path& folder, const std::string& csvPath) {
+// back from its own folder, whether it ran here or elsewhere.  A stop is
+// looked for between samples; `stopped` says what then, and nothing is
+// printed.
+int CollectAndPrint(const fs::path& folder, const std::string& csvPath, const std::string& stopped) {
   TStudyResults results;
   try {
-    results = CollectStudy(folder);
+    results = CollectStudy(folder, [] {
+      TakePendingStop();
+      return g_cancel != 0;
+    });
+  } catch (const EStudyStopped&) {
+    std::fprintf(stderr, "ramvex-design: %s\n", stopped.c_str());
+    return kCancelled;
   } catch (const EReliabilityError& e) {
     std::fprintf(stderr, "ramvex-design: %s\n", e.what());
     return kNoDataFile;
@@ -815,7 +824,15 @@ int CollectAndPrint(const fs::path& folder, const std::string& csvPath) {
   return PrintStudy(results, csvPath);
 }
 
-int Collect(const TOptions& o) { return CollectAndPrint(o.Collect, o.Csv); }
+int Collect(const TOptions& o) {
+  // Taken between samples, as a study takes them.
+  const sigset_t stops = StudySignals();
+  sigprocmask(SIG_BLOCK, &stops, nullptr);
+  std::fprintf(stderr, "ramvex-design: collecting the study of %s\n", o.Collect.c_str());
+  return CollectAndPrint(o.Collect, o.Csv,
+                         "collecting was stopped, and nothing was printed or written; the study folder is as it "
+                         "was: run the same command again to collect the study");
+}
 
 // A sample stopped halfway may have left part of its outputs and the
 // runner's working folder: they are taken away, so that the sample reads
@@ -968,7 +985,16 @@ int Reliability(const TOptions& o, const fs::path& data, const fs::path& source,
                  o.Study.c_str(), o.Study.c_str());
     return kCancelled;
   }
-  return CollectAndPrint(folder, o.Csv);
+  // A progress line, so that the window's count ends at the whole and the
+  // collecting that follows is seen to have begun.
+  std::fprintf(stderr, "ramvex-design: [%zu/%zu] samples run; collecting their results\n", written.size(),
+               written.size());
+  return CollectAndPrint(folder, o.Csv,
+                         o.Study.empty()
+                             ? "cancelled while the samples' results were collected"
+                             : "cancelled while the samples' results were collected.  " + o.Study +
+                                   " keeps every sample run: 'ramvex-design reliability --collect " + o.Study +
+                                   "' collects the study");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "PlotDraw.h"
 #include "PlotView.h"
 #include "ProgramData.h"
+#include "ScrollingForm.h"
 
 namespace ramvex {
 
@@ -172,10 +173,12 @@ TDesignCheckForm::TDesignCheckForm(TProgramData& project, QWidget* parent)
   table_ = new QTableWidget(this);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
+  table_->setMinimumHeight(TableHeightForRows(*table_, kCaseRowsShown));
   graph_ = new TDesignGraphView(this);
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(table_);
   split->addWidget(graph_);
+  split->setChildrenCollapsible(false);
 
   auto* top = new QHBoxLayout;
   top->addLayout(settings);
@@ -185,7 +188,7 @@ TDesignCheckForm::TDesignCheckForm(TProgramData& project, QWidget* parent)
   right->addWidget(status_);
   top->addLayout(right, 1);
 
-  auto* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = ScrollingContents(this);
   layout->addLayout(top);
   layout->addLayout(buttons);
   layout->addWidget(split, 1);

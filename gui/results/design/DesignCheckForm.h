@@ -58,6 +58,10 @@ class TDesignCheckForm : public QWidget {
   TDesignCheckForm(TProgramData& project, QWidget* parent = nullptr);
   ~TDesignCheckForm() override;
 
+  // The rows the table of cases shows at the least, whatever the window's
+  // size: a window too short scrolls.
+  static constexpr int kCaseRowsShown = 6;
+
   enum TStudy { kSweep = 0, kMesh = 1 };
 
   // The program that makes the study; by default ramvex-design beside the

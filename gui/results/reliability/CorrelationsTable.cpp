@@ -27,6 +27,28 @@ size_t GivenAt(const TVaryFile& vary, size_t k, const TInputCorrelation& c) {
   return 0;
 }
 
+// The values the correlation of row k could take, the others as they are,
+// as "between L and U": the open interval's ends taken inwards to four
+// decimals, so that both are themselves taken; empty when no value would be.
+std::string RangeText(const TVaryFile& vary, const TInputCorrelation& c) {
+  const auto range = CorrelationRange(vary.Correlation(), static_cast<size_t>(c.First), static_cast<size_t>(c.Second));
+  if (!range) return {};
+  const double low = (std::floor(range->Low * 1e4) + 1) / 1e4, high = (std::ceil(range->High * 1e4) - 1) / 1e4;
+  if (!(low <= high)) return {};
+  for (double v : {low, high}) {
+    TVaryFile at = vary;
+    for (TInputCorrelation& m : at.Correlations) {
+      if (SamePair(m, c)) m.Rho = v;
+    }
+    try {
+      CheckCorrelation(at.Correlation(), at.Names());
+    } catch (const EReliabilityError&) {
+      return {};
+    }
+  }
+  return "; with the others as they are it must lie between " + ExactText(low) + " and " + ExactText(high);
+}
+
 }  // namespace
 
 const std::array<TCorrelationColumnInfo, 3>& CorrelationColumns() {
@@ -103,7 +125,7 @@ std::string EditCorrelationCell(TVaryFile& vary, size_t k, TCorrelationColumn co
     const std::string what = column == TCorrelationColumn::Rho
                                  ? "The correlation of " + PairName(vary, c) + " cannot be " + text
                                  : "Correlation " + std::to_string(k + 1) + " cannot be between " + PairName(vary, c);
-    return what + ": " + e.what() + ".";
+    return what + ": " + e.what() + RangeText(edited, c) + ".";
   }
   vary = std::move(edited);
   return {};

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <stdlib.h>
+
 #include "DefinedTables.h"
 #include "Envelope.h"
 #include "LimitEquilibrium.h"
@@ -66,6 +68,29 @@ void WriteSampleFile(const fs::path& path, const std::string& text) {
     throw std::runtime_error("Cannot write file " + path.string() + ": " + std::strerror(errno) + ".");
   }
 }
+
+// A folder of this process's own under the temporary folder, removed with
+// everything in it when it goes.
+struct TPrivateFolder {
+  fs::path Path;
+  TPrivateFolder() {
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    std::string pattern = (temp / "ramvex-collect-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+      throw EReliabilityError("no private folder can be made in the temporary folder " + temp.string() + ": " +
+                              (ec ? ec.message() : std::string(std::strerror(errno))) +
+                              "; set TMPDIR to a writable folder");
+    }
+    Path = pattern;
+  }
+  ~TPrivateFolder() {
+    std::error_code ec;
+    fs::remove_all(Path, ec);
+  }
+  TPrivateFolder(const TPrivateFolder&) = delete;
+  TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+};
 
 void TakeLarger(TExtreme& into, const TExtreme& e) {
   if (e.Valid && (!into.Valid || std::fabs(e.Value) > std::fabs(into.Value))) into = e;
@@ -271,7 +296,7 @@ TSampleResult JudgeSample(TProgramData& sampleProject, const TResultsSummary& su
 }
 
 TSampleResult CollectSample(const fs::path& studyFolder, const std::string& dataName, int sample,
-                            TProgramData& scratch) {
+                            TProgramData& scratch, const fs::path& privateFolder) {
   const fs::path dir = studyFolder / SampleFolderName(sample);
   const fs::path data = dir / dataName;
   const std::string stem = fs::path(dataName).stem().string();
@@ -303,12 +328,18 @@ TSampleResult CollectSample(const fs::path& studyFolder, const std::string& data
     // The sample's file is the study's own and is read once: opening it
     // would read it twice, first on the side to keep an open project from
     // a file that does not read.  Only a staged one is opened, which
-    // splits it into its stages.
+    // splits it into its stages, and the judging switches between them:
+    // both write stage files beside the data file, so a staged sample is
+    // opened from a copy in the private folder, never in the study's,
+    // which may be read-only.
     scratch.NewProject();
     scratch.ReadProject(data, TProgramData::VersionOf(data));
     if (scratch.StageCount > 1) {
+      if (privateFolder.empty()) throw EReliabilityError("a staged sample is judged in a private folder; none given");
+      const fs::path copy = privateFolder / dataName;
+      fs::copy_file(data, copy, fs::copy_options::overwrite_existing);
       scratch.NewProject();
-      scratch.OpenProject(data);
+      scratch.OpenProject(copy);
     }
     const TPlotFile plotFile = LoadPlotFile(plot);
     const TResultsSummary summary = SummarizeRun(scratch, plotFile, report);
@@ -421,7 +452,7 @@ TStudyResults StudyResultsOf(const TStudyPlan& plan, const TSampleMatrix& inputs
   return s;
 }
 
-TStudyResults CollectStudy(const fs::path& folder) {
+TStudyResults CollectStudy(const fs::path& folder, const std::function<bool()>& stop) {
   std::error_code ec;
   const fs::path here = fs::absolute(folder, ec);
   const fs::path file = here / kStudyFileName;
@@ -439,8 +470,9 @@ TStudyResults CollectStudy(const fs::path& folder) {
   auto tables = CreateProjectTables();
   TProgramData project(*tables);
   try {
+    // Read, not opened: opening a staged project writes its stage files.
     project.NewProject();
-    project.OpenProject(here / plan.DataName);
+    project.ReadProject(here / plan.DataName, TProgramData::VersionOf(here / plan.DataName));
   } catch (const std::exception& e) {
     // The project reader separates its lines for a message box.
     std::string why = e.what();
@@ -452,8 +484,13 @@ TStudyResults CollectStudy(const fs::path& folder) {
   }
   const std::string title = project.Title;
   const int units = project.UnitSystem;
+  std::optional<TPrivateFolder> scratch;
+  if (project.StageCount > 1) scratch.emplace();
   std::vector<TSampleResult> samples;
-  for (int k = 1; k <= plan.Samples; ++k) samples.push_back(CollectSample(here, plan.DataName, k, project));
+  for (int k = 1; k <= plan.Samples; ++k) {
+    if (stop && stop()) throw EStudyStopped();
+    samples.push_back(CollectSample(here, plan.DataName, k, project, scratch ? scratch->Path : fs::path()));
+  }
   return StudyResultsOf(plan, values, std::move(samples), title, units);
 }
 

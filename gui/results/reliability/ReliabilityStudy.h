@@ -16,6 +16,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,11 @@ TSampleResult JudgeSample(TProgramData& sampleProject, const TResultsSummary& su
 // sample that did not run, with the runner's messages of run.err (the
 // folder's path taken out) or, without them, that its job has not run, or
 // without its data file that the study was stopped before writing it.
+// Nothing is written into the study folder: a staged sample is opened
+// from a copy in `privateFolder` (opening and judging it write its stage
+// files beside the data file).
 TSampleResult CollectSample(const std::filesystem::path& studyFolder, const std::string& dataName, int sample,
-                            TProgramData& scratch);
+                            TProgramData& scratch, const std::filesystem::path& privateFolder);
 
 // Whether the sample's p-y analysis closed in every problem with results:
 // only such samples have outputs and are judged by the other checks.
@@ -153,8 +157,16 @@ TStudyResults StudyResultsOf(const TStudyPlan& plan, const TSampleMatrix& inputs
 // (CollectSample; one whose job has not run yet counts as not closing) and
 // their statistics.  Raises EReliabilityError, naming the folder as given,
 // when it holds no study.txt, when study.txt does not read or when the
-// study's project beside it cannot be read.
-TStudyResults CollectStudy(const std::filesystem::path& folder);
+// study's project beside it cannot be read.  The folder is only read (it
+// may lie on a read-only share); a staged study is judged in a private
+// temporary folder, removed at the end.  `stop`, asked before each sample,
+// ends the collecting with EStudyStopped: thousands of samples take
+// seconds to read back.
+class EStudyStopped : public std::runtime_error {
+ public:
+  EStudyStopped() : std::runtime_error("the collecting of the study was stopped") {}
+};
+TStudyResults CollectStudy(const std::filesystem::path& folder, const std::function<bool()>& stop = {});
 
 // The printout: the inputs and their distributions, the samples and those
 // that did not close, the outputs' statistics, each check's probability of

@@ -77,7 +77,27 @@ TSampleMatrix LatinHypercube(int samples, int inputs, std::uint64_t seed) {
   return m;
 }
 
-void CheckCorrelation(const TCorrelationMatrix& c, const std::vector<std::string>& names) {
+namespace {
+
+// The normal scores' Pearson correlation that gives each rank correlation
+// rho: between normal variables a Pearson r gives the rank correlation
+// (6/pi) asin(r/2) (K. Pearson, 1907), so rho asks for r = 2 sin(pi rho / 6).
+TMatrix NormalScoreCorrelation(const TCorrelationMatrix& rank) {
+  TMatrix pearson = rank;
+  for (size_t a = 0; a < rank.size(); ++a) {
+    for (size_t b = 0; b < rank.size(); ++b) {
+      if (a != b) pearson[a][b] = 2 * std::sin(std::numbers::pi * rank[a][b] / 6);
+    }
+  }
+  return pearson;
+}
+
+double RankFromPearson(double r) { return 6 / std::numbers::pi * std::asin(std::clamp(r, -1.0, 1.0) / 2); }
+
+// The one rule for a set of correlations: the factor the sampler draws
+// with, or the refusal.  The table and the run both come here, so a set
+// the table takes is a set a study runs.
+TMatrix CorrelationFactor(const TCorrelationMatrix& c, const std::vector<std::string>& names) {
   const size_t n = c.size();
   auto name = [&](size_t i) { return i < names.size() ? names[i] : "input " + std::to_string(i + 1); };
   for (size_t i = 0; i < n; ++i) {
@@ -96,8 +116,11 @@ void CheckCorrelation(const TCorrelationMatrix& c, const std::vector<std::string
       }
     }
   }
+  // The sampler factors the normal scores' matrix, not the rank one: a
+  // rank matrix that is positive definite may map to one that is not
+  // (0.9999 beside 0.7 and 0.71), so that is the matrix judged.
   TMatrix l;
-  if (const auto k = Cholesky(c, l)) {
+  if (const auto k = Cholesky(NormalScoreCorrelation(c), l)) {
     // The pivot fails at input k: name it with the partner it is most
     // strongly tied to among the inputs before it.
     const size_t i = static_cast<size_t>(*k);
@@ -110,11 +133,56 @@ void CheckCorrelation(const TCorrelationMatrix& c, const std::vector<std::string
                                                     Number(c[i][j]) + ")") +
                             " cannot hold together with the others; lower it or the correlations it meets");
   }
+  return l;
+}
+
+}  // namespace
+
+void CheckCorrelation(const TCorrelationMatrix& c, const std::vector<std::string>& names) {
+  CorrelationFactor(c, names);
+}
+
+std::optional<TCorrelationRange> CorrelationRange(const TCorrelationMatrix& c, size_t i, size_t j) {
+  const size_t n = c.size();
+  if (i == j || i >= n || j >= n) return std::nullopt;
+  // With the pair last, the matrix [[A, B], [B^T, C]] is positive definite
+  // when A is and C - B^T A^-1 B is; for C = [[1, r], [r, 1]] that asks
+  // (1 - s11)(1 - s22) > (r - s12)^2, an open interval of r about s12.
+  const TMatrix p = NormalScoreCorrelation(c);
+  std::vector<size_t> others;
+  for (size_t m = 0; m < n; ++m) {
+    if (m != i && m != j) others.push_back(m);
+  }
+  TMatrix a(others.size(), std::vector<double>(others.size())), l;
+  for (size_t x = 0; x < others.size(); ++x) {
+    for (size_t y = 0; y < others.size(); ++y) a[x][y] = p[others[x]][others[y]];
+  }
+  if (Cholesky(a, l)) return std::nullopt;
+  // y = L^-1 b for the column of i and of j.
+  auto solve = [&](size_t col) {
+    std::vector<double> y(others.size());
+    for (size_t x = 0; x < others.size(); ++x) {
+      double v = p[others[x]][col];
+      for (size_t z = 0; z < x; ++z) v -= l[x][z] * y[z];
+      y[x] = v / l[x][x];
+    }
+    return y;
+  };
+  const std::vector<double> yi = solve(i), yj = solve(j);
+  double s11 = 0, s22 = 0, s12 = 0;
+  for (size_t x = 0; x < others.size(); ++x) {
+    s11 += yi[x] * yi[x];
+    s22 += yj[x] * yj[x];
+    s12 += yi[x] * yj[x];
+  }
+  if (!(s11 < 1 && s22 < 1)) return std::nullopt;
+  const double w = std::sqrt((1 - s11) * (1 - s22));
+  return TCorrelationRange{RankFromPearson(s12 - w), RankFromPearson(s12 + w)};
 }
 
 void ImposeRankCorrelation(TSampleMatrix& m, const TCorrelationMatrix& target, const std::vector<std::string>& names,
                            std::uint64_t seed) {
-  CheckCorrelation(target, names);
+  const TMatrix p = CorrelationFactor(target, names);
   const size_t k = m.Values.size();
   if (target.size() != k) throw EReliabilityError("the correlation matrix does not match the number of inputs");
   const size_t n = static_cast<size_t>(m.Samples);
@@ -139,20 +207,7 @@ void ImposeRankCorrelation(TSampleMatrix& m, const TCorrelationMatrix& target, c
       t[a][b] = t[b][a] = s / ss;
     }
   }
-  // The scores are normal: a Pearson correlation r between them gives the
-  // rank correlation (6/pi) asin(r/2) (K. Pearson, 1907), so the rank
-  // target rho asks for r = 2 sin(pi rho / 6).
-  TMatrix pearson = target;
-  for (size_t a = 0; a < k; ++a) {
-    for (size_t b = 0; b < k; ++b) {
-      if (a != b) pearson[a][b] = 2 * std::sin(std::numbers::pi * target[a][b] / 6);
-    }
-  }
-  TMatrix p, q;
-  if (Cholesky(pearson, p)) {
-    throw EReliabilityError("the correlations are too close to inconsistent (the matrix is nearly singular); "
-                            "lower the strongest of them");
-  }
+  TMatrix q;
   if (Cholesky(t, q)) return;  // scores this few cannot be decorrelated
   // S = P Q^-1: solve Q^T X^T = P^T row by row (Q lower-triangular), so
   // that the new scores R* = R S^T have correlation P P^T = target.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,10 +54,21 @@ TSampleMatrix LatinHypercube(int samples, int inputs, std::uint64_t seed);
 using TCorrelationMatrix = std::vector<std::vector<double>>;
 
 // Raises EReliabilityError when the matrix is not K x K, not symmetric,
-// has a diagonal other than 1 or an entry outside [-1, 1], or is not
-// positive definite; the message names the inputs concerned by `names`
-// (one per row).
+// has a diagonal other than 1 or an entry outside [-1, 1], or when the
+// normal scores' correlation it asks for (the matrix the sampler factors)
+// is not positive definite; the message names the inputs concerned by
+// `names` (one per row).  ImposeRankCorrelation draws with exactly what
+// this takes.
 void CheckCorrelation(const TCorrelationMatrix& c, const std::vector<std::string>& names);
+
+// The open interval of rank correlations between inputs i and j, the
+// others as they are, within which the matrix holds together (its
+// boundary, where the normal scores' matrix turns singular); none when no
+// value would.  A value a little inside passes CheckCorrelation.
+struct TCorrelationRange {
+  double Low = 0, High = 0;
+};
+std::optional<TCorrelationRange> CorrelationRange(const TCorrelationMatrix& c, size_t i, size_t j);
 
 // Reorders each column of `uniforms` so that the rank correlation of the
 // columns approaches `target` (Iman-Conover with van der Waerden scores

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -36,6 +37,7 @@
 #include "SteelSection.h"
 #include "SummaryForm.h"
 #include "View3dUnit1.h"
+#include "layout_checks.h"
 #include "main_test_support.h"
 
 // Painting text loads the font configuration, which the font library keeps
@@ -444,6 +446,60 @@ TEST_F(ProgramTest, TheDesignToACodeJoinsTheReportOfTheProjectItRan) {
   content = ReportText();
   EXPECT_FALSE(content.contains(QLatin1String(kCodeSection)));
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// At the main window's default size the study and design windows open
+// whole inside its area and every part of them stays usable: no control
+// lies over another, each table shows its rows, and the contents keep
+// their least size, scrolled to where the window is shorter.
+TEST_F(ProgramTest, TheStudyAndDesignWindowsAreUsableAtTheDefaultSize) {
+  form->show();
+  auto settle = [] {
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  };
+  settle();
+  ASSERT_EQ(form->size(), QSize(1000, 720));
+  openPath = Example(QStringLiteral("trapezoid_tieback.rv5d"));
+  Trigger(C::FileOpen);
+  for (C c : {C::CompReliability, C::CompDesignCheck, C::CompDesignCode}) {
+    Trigger(c);
+    settle();
+  }
+  ASSERT_TRUE(results->Reliability() && results->DesignCheck() && results->DesignCode());
+  const QSize area = form->MdiArea()->viewport()->size();
+  struct TWindow {
+    QWidget* Form;
+    std::vector<std::pair<const QTableView*, int>> Tables;
+  };
+  const TReliabilityForm& study = *results->Reliability();
+  const TCodeDesignForm& code = *results->DesignCode();
+  const TWindow windows[] = {
+      {results->Reliability(),
+       {{&study.InputsTable(), TReliabilityForm::kInputRowsShown},
+        {&study.CorrelationsTable(), TReliabilityForm::kCorrelationRowsShown},
+        {&study.OutputsTable(), TReliabilityForm::kResultRowsShown},
+        {&study.ChecksTable(), TReliabilityForm::kResultRowsShown}}},
+      {results->DesignCheck(), {{&results->DesignCheck()->Table(), TDesignCheckForm::kCaseRowsShown}}},
+      {results->DesignCode(),
+       {{&code.FactorTable(), TCodeDesignForm::kFactorRowsShown}, {&code.Table(), TCodeDesignForm::kResultRowsShown}}},
+  };
+  for (const TWindow& w : windows) {
+    SCOPED_TRACE(w.Form->windowTitle().toStdString());
+    auto* sub = qobject_cast<QMdiSubWindow*>(w.Form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(sub->geometry()));
+    // The contents are taller than the area here: they scroll, at their
+    // least size.
+    if (auto* scroll = w.Form->findChild<QScrollArea*>()) {
+      const QWidget* contents = scroll->widget();
+      EXPECT_GE(contents->height(), contents->minimumSizeHint().height());
+      EXPECT_GE(contents->width(), contents->minimumSizeHint().width());
+    } else {
+      ADD_FAILURE() << "the contents do not scroll";
+    }
+    EXPECT_EQ(test::OverlappingControls(w.Form), std::vector<std::string>{});
+    for (const auto& [table, rows] : w.Tables) EXPECT_GE(test::RowsShown(*table), rows) << table->objectName().toStdString();
+  }
 }
 
 // The reliability study: its window edits the project's inputs as steps

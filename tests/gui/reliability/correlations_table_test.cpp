@@ -5,6 +5,8 @@
 // study draws.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "CorrelationsTable.h"
 #include "InputsTable.h"
 #include "ReliabilityStudy.h"
@@ -74,7 +76,19 @@ TEST(CorrelationsTable, EntriesAreTakenOrRefusedNamingTheInputs) {
       {2, TCorrelationColumn::Rho, "-0.9", "",
        "The correlation of layer 1 unit weight and surcharge cannot be -0.9: the correlations are not consistent "
        "(the matrix is not positive definite): the correlation of layer 1 friction angle and surcharge (0.9) "
-       "cannot hold together with the others; lower it or the correlations it meets."},
+       "cannot hold together with the others; lower it or the correlations it meets; with the others as they are "
+       "it must lie between 0.6311 and 0.9999."},
+      // The scores' bound of 0.9, 0.9: rank 0.63103 to 1 (closed form
+      // ab +- sqrt((1 - a^2)(1 - b^2)) of the scores a = b = 2 sin(0.9 pi / 6)).
+      {2, TCorrelationColumn::Rho, "0.6311",
+       "correlate layer 1 friction angle, layer 1 unit weight = 0.9\n"
+       "correlate layer 1 friction angle, surcharge = 0.9\ncorrelate layer 1 unit weight, surcharge = 0.6311\n",
+       ""},
+      {2, TCorrelationColumn::Rho, "0.631", "",
+       "The correlation of layer 1 unit weight and surcharge cannot be 0.631: the correlations are not consistent "
+       "(the matrix is not positive definite): the correlation of layer 1 friction angle and surcharge (0.9) "
+       "cannot hold together with the others; lower it or the correlations it meets; with the others as they are "
+       "it must lie between 0.6311 and 0.9999."},
       {0, TCorrelationColumn::Second, "layer 1 friction angle", "",
        "A correlation is between two inputs: layer 1 friction angle cannot be correlated with itself."},
       {0, TCorrelationColumn::First, "layer 2 cohesion", "",
@@ -126,6 +140,95 @@ TEST(CorrelationsTable, TheStudysSamplesReachTheCorrelationSet) {
     EXPECT_NEAR(SpearmanCorrelation(m.Values[1], m.Values[2]), -0.4, 0.05) << seed;
     EXPECT_NEAR(SpearmanCorrelation(m.Values[0], m.Values[2]), 0.0, 0.05) << seed;
   }
+}
+
+// A rho the table takes always runs, and one that would not run is refused
+// at once with the pair and its bound: 0.9999 beside 0.7 and 0.71 holds in
+// ranks (determinant 5.9e-7) but not in the normal scores the sampler
+// factors; their closed form puts the bound at 0.99989.
+TEST(CorrelationsTable, AStrongCorrelationTakenIsOneThatRuns) {
+  const std::string base = std::string(kThree) +
+                           "correlate layer 1 friction angle, layer 1 unit weight = 0.7\n"
+                           "correlate layer 1 friction angle, surcharge = 0.71\n"
+                           "correlate layer 1 unit weight, surcharge = 0.5\n";
+  TVaryFile v = ParseVaryFile(base);
+  EXPECT_EQ(EditCorrelationCell(v, 2, TCorrelationColumn::Rho, "0.9999"),
+            "The correlation of layer 1 unit weight and surcharge cannot be 0.9999: the correlations are not "
+            "consistent (the matrix is not positive definite): the correlation of layer 1 unit weight and surcharge "
+            "(0.9999) cannot hold together with the others; lower it or the correlations it meets; with the others "
+            "as they are it must lie between 0.0397 and 0.9998.");
+  EXPECT_EQ(v, ParseVaryFile(base));
+  // Nor does the file take it.
+  EXPECT_THROW(ParseVaryFile(std::string(kThree) +
+                             "correlate layer 1 friction angle, layer 1 unit weight = 0.7\n"
+                             "correlate layer 1 friction angle, surcharge = 0.71\n"
+                             "correlate layer 1 unit weight, surcharge = 0.9999\n"),
+               EReliabilityError);
+  for (const char* rho : {"0.9998", "0.0397"}) {
+    TVaryFile at = ParseVaryFile(base);
+    ASSERT_EQ(EditCorrelationCell(at, 2, TCorrelationColumn::Rho, rho), "") << rho;
+    TStudyPlan plan;
+    plan.DataName = "wall.rv5d";
+    plan.Samples = 200;
+    plan.Seed = 1;
+    plan.Spec = at;
+    EXPECT_NO_THROW(StudySamples(plan)) << rho;
+  }
+  // Two inputs alone take anything short of +-1.
+  TVaryFile two = ParseVaryFile(std::string(kThree) + "correlate layer 1 friction angle, surcharge = 0\n");
+  for (const char* rho : {"0.9999", "-0.9999", "0.99999999"}) {
+    ASSERT_EQ(EditCorrelationCell(two, 0, TCorrelationColumn::Rho, rho), "") << rho;
+  }
+  EXPECT_EQ(EditCorrelationCell(two, 0, TCorrelationColumn::Rho, "1"),
+            "The correlation of layer 1 friction angle and surcharge cannot be 1: the correlations are not "
+            "consistent (the matrix is not positive definite): the correlation of layer 1 friction angle and "
+            "surcharge (1) cannot hold together with the others; lower it or the correlations it meets; with the "
+            "others as they are it must lie between -0.9999 and 0.9999.");
+}
+
+// Edits at random, near +-1 and across the pairs: every state the table
+// takes is a study whose samples are drawn.
+TEST(CorrelationsTable, EverySetTakenIsSampled) {
+  const std::string four = std::string(kThree) + "layer 1 k = lognormal mean 90 cov 0.3\n";
+  const char* names[] = {"layer 1 friction angle", "layer 1 unit weight", "surcharge", "layer 1 k"};
+  const char* rhos[] = {"0.9999", "-0.9999", "0.99", "0.7", "0.71", "-0.5", "0", "0.3", "0.999999"};
+  std::mt19937_64 rng(5);
+  TVaryFile v = ParseVaryFile(four);
+  int taken = 0, refused = 0;
+  for (int step = 0; step < 400; ++step) {
+    const TVaryFile before = v;
+    std::string message;
+    const size_t rows = v.Correlations.size();
+    switch (rng() % 4) {
+      case 0: message = AddCorrelation(v); break;
+      case 1:
+        if (rows) message = RemoveCorrelation(v, rng() % rows), message.clear();
+        break;
+      case 2:
+        if (rows) message = EditCorrelationCell(v, rng() % rows, rng() % 2 ? TCorrelationColumn::First
+                                                                            : TCorrelationColumn::Second,
+                                                names[rng() % 4]);
+        break;
+      default:
+        if (rows) message = EditCorrelationCell(v, rng() % rows, TCorrelationColumn::Rho, rhos[rng() % 9]);
+        break;
+    }
+    if (!message.empty()) {
+      ++refused;
+      ASSERT_EQ(v, before) << message;
+      continue;
+    }
+    ++taken;
+    TStudyPlan plan;
+    plan.DataName = "wall.rv5d";
+    plan.Samples = 20;
+    plan.Seed = static_cast<std::uint64_t>(step);
+    plan.Spec = v;
+    ASSERT_NO_THROW(StudySamples(plan)) << VaryFileText(v);
+    ASSERT_EQ(ParseVaryFile(VaryFileText(v)), v);
+  }
+  EXPECT_GT(taken, 100);
+  EXPECT_GT(refused, 20);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -29,6 +30,7 @@
 #include "ReliabilityForm.h"
 #include "StudyTables.h"
 #include "golden.h"
+#include "layout_checks.h"
 
 namespace ramvex {
 namespace {
@@ -205,6 +207,29 @@ TEST_F(ReliabilityFormTest, RunsTheStudyAndShowsWhatTheToolPrints) {
   EXPECT_EQ(test::readTextFile(scratch_.path() / "reliability-study.txt"), printout);
   ASSERT_TRUE(form->SaveCsvClick());
   EXPECT_NE(test::readTextFile(scratch_.path() / "reliability-study.csv").find("Sample,"), std::string::npos);
+}
+
+// In a window shorter than its contents, as at the main window's default
+// size, the results of a study fill their tables' rows without a control
+// laid over another; the rest is scrolled to.
+TEST_F(ReliabilityFormTest, AShortWindowShowsTheResultsWhole) {
+  form->SetSamples(8);
+  form->SetSeed(5);
+  form->resize(980, 560);
+  form->show();
+  form->RunClick();
+  ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString() << form->MessagesText().toStdString();
+  QCoreApplication::processEvents();
+  EXPECT_GE(form->OutputsTable().rowCount(), TReliabilityForm::kResultRowsShown);
+  for (const QTableWidget* t : {&form->OutputsTable(), &form->ChecksTable()}) {
+    EXPECT_GE(test::RowsShown(*t), TReliabilityForm::kResultRowsShown);
+  }
+  EXPECT_GE(test::RowsShown(form->InputsTable()), TReliabilityForm::kInputRowsShown);
+  EXPECT_EQ(test::OverlappingControls(form.get()), std::vector<std::string>{});
+  const auto* scroll = form->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_GT(scroll->widget()->height(), form->height());
+  EXPECT_GE(scroll->widget()->height(), scroll->widget()->minimumSizeHint().height());
 }
 
 TEST_F(ReliabilityFormTest, CancelStopsTheStudyAndSaysSo) {
@@ -459,7 +484,7 @@ TEST_F(ReliabilityFormTest, CorrelationsAreEditedAndWrittenIntoTheCriteria) {
                                  " cannot be -0.9: the correlations are not consistent (the matrix is not positive "
                                  "definite): the correlation of " + names[1] + " and " + names[2] +
                                  " (-0.9) cannot hold together with the others; lower it or the correlations it "
-                                 "meets.");
+                                 "meets; with the others as they are it must lie between -0.2159 and 0.9645.");
   EXPECT_EQ(names, (std::vector<std::string>{"layer 1 unit weight", "layer 1 friction angle", "layer 1 k"}));
   EXPECT_EQ(form->StatusText().toStdString(), warnings.back());
   EXPECT_FALSE(form->EditCorrelation(2, TCorrelationColumn::Rho, "1.5"));

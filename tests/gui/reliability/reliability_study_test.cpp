@@ -201,25 +201,33 @@ TEST(StudyResults, AFailedSampleFailsClosureAndLeavesTheOtherChecks) {
 
 namespace fs = std::filesystem;
 
-// A study folder of the sand wall whose jobs have not run: CollectStudy
-// draws the plan's samples again and counts every sample as not run.
-TEST(CollectStudy, ReadsThePlanAndCountsSamplesThatHaveNotRun) {
+// A study folder of the sand wall, six samples of seed 5, whose jobs have
+// not run.
+class CollectStudyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path source = scratch.path() / "source" / "sand_generated.rv5d";
+    fs::create_directories(source.parent_path());
+    fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "sand_generated.rv5d", source);
+    project.OpenProject(source);
+    plan.DataName = "sand_generated.rv5d";
+    plan.Samples = 6;
+    plan.Seed = 5;
+    plan.InputsFrom = kDefaultInputsSource;
+    plan.Spec = DefaultInputs(project);
+    values = StudySamples(plan);
+    ASSERT_EQ(WriteStudyFolder(scratch.path() / "study", source, project, plan, values).size(), 6u);
+  }
   test::ScratchDir scratch;
-  const fs::path source = scratch.path() / "source" / "sand_generated.rv5d";
-  fs::create_directories(source.parent_path());
-  fs::copy_file(fs::path(RAMVEX_SOURCE_DIR) / "examples" / "sand_generated.rv5d", source);
-  auto tables = CreateProjectTables();
-  TProgramData project(*tables);
-  project.OpenProject(source);
+  std::unique_ptr<TProjectTables> tables = CreateProjectTables();
+  TProgramData project{*tables};
   TStudyPlan plan;
-  plan.DataName = "sand_generated.rv5d";
-  plan.Samples = 6;
-  plan.Seed = 5;
-  plan.InputsFrom = kDefaultInputsSource;
-  plan.Spec = DefaultInputs(project);
-  const TSampleMatrix values = StudySamples(plan);
-  ASSERT_EQ(WriteStudyFolder(scratch.path() / "study", source, project, plan, values).size(), 6u);
+  TSampleMatrix values;
+};
 
+// CollectStudy draws the plan's samples again and counts every sample as
+// not run.
+TEST_F(CollectStudyTest, ReadsThePlanAndCountsSamplesThatHaveNotRun) {
   // A folder named relative to the current one (the scratch folder).
   const TStudyResults r = CollectStudy("study");
   EXPECT_EQ(r.Plan, plan);
@@ -237,6 +245,19 @@ TEST(CollectStudy, ReadsThePlanAndCountsSamplesThatHaveNotRun) {
   EXPECT_EQ(r.Checks.front().Failures, 6);
   EXPECT_EQ(r.Checks.back().Name, kEveryCheck);
   EXPECT_EQ(r.Checks.back().Failures, 6);
+}
+
+// The stop is asked before each sample, and once it says so the
+// collecting ends there with EStudyStopped, whatever samples are left.
+TEST_F(CollectStudyTest, AStopEndsTheCollectingBeforeTheNextSample) {
+  for (int stopAt : {1, 4, 6}) {
+    int asked = 0;
+    EXPECT_THROW(CollectStudy("study", [&] { return ++asked == stopAt; }), EStudyStopped) << stopAt;
+    EXPECT_EQ(asked, stopAt);
+  }
+  int asked = 0;
+  EXPECT_EQ(CollectStudy("study", [&] { return ++asked > 6; }).Samples.size(), 6u);
+  EXPECT_EQ(asked, 6);
 }
 
 // The study written from one project opened once writes every sample's

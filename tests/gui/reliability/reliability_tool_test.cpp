@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -374,7 +375,8 @@ TEST_F(ReliabilityTool, OneNormalFrictionAngleAgainstADeflectionLimit) {
 // comes, and every millisecond).  Status -1 when it did not end by itself
 // after the signal, or ended before `ready` held.
 TRun StopWhen(const std::vector<std::string>& arguments, const fs::path& tmp,
-              const std::function<bool(const std::string& err)>& ready, int signo) {
+              const std::function<bool(const std::string& err)>& ready, int signo,
+              const std::function<void()>& afterSignal = {}, const fs::path& out = {}) {
   TRun r;
   int errPipe[2];
   if (pipe(errPipe) != 0) return r;
@@ -386,6 +388,11 @@ TRun StopWhen(const std::vector<std::string>& arguments, const fs::path& tmp,
   if (pid == 0) {
     dup2(errPipe[1], 2);
     close(errPipe[0]);
+    if (!out.empty()) {
+      const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) _exit(126);
+      dup2(fd, 1);
+    }
     setenv("TMPDIR", tmp.c_str(), 1);
     execv(tool.c_str(), argv.data());
     _exit(127);
@@ -401,19 +408,21 @@ TRun StopWhen(const std::vector<std::string>& arguments, const fs::path& tmp,
     r.Err.append(buf, static_cast<size_t>(n));
   }
   kill(pid, signo);
+  if (afterSignal) afterSignal();
   int status = 0;
   const bool ended = waitpid(pid, &status, 0) == pid;
   for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) r.Err.append(buf, static_cast<size_t>(n));
   close(errPipe[0]);
   if (shown && ended && WIFEXITED(status)) r.Status = WEXITSTATUS(status);
+  if (!out.empty()) r.Out = test::readTextFile(out);
   return r;
 }
 
 // The same, once its standard error shows `seen`.
 TRun StopWhenSeen(const std::vector<std::string>& arguments, const fs::path& tmp, const std::string& seen,
-                  int signo) {
+                  int signo, const fs::path& out = {}) {
   return StopWhen(arguments, tmp, [&](const std::string& err) { return err.find(seen) != std::string::npos; },
-                  signo);
+                  signo, {}, out);
 }
 
 // Ctrl-C in the middle of a study: the running samples are stopped and the
@@ -426,6 +435,112 @@ TEST_F(ReliabilityTool, CancelLeavesNoTemporaryFolder) {
   EXPECT_EQ(run.Status, 130) << run.Err;
   EXPECT_NE(run.Err.find("cancelled"), std::string::npos) << run.Err;
   EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// A stop while --collect reads a study back ends it before the next
+// sample: nothing printed, no CSV, the folder as it was, status 130, and
+// the same command run again collects the study.  The order of events, not
+// the time: sample 5's run.err is a pipe, so the collecting waits there
+// until the test, having sent the signal, closes its end.
+TEST_F(ReliabilityTool, AStopWhileCollectingEndsTheCollecting) {
+  const TRun emit = Design(Here(), "reliability --samples 8 --seed 3 --emit-jobs d " + Sand());
+  ASSERT_EQ(emit.Status, 0) << emit.Err;
+  ASSERT_EQ(RunShell(Here(), "head -n 3 d/jobs.txt | sh").Status, 0);
+  const fs::path pipe = Here() / "d" / SampleFolderName(5) / "run.err";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  int writer = -1;
+  for (int signo : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signo);
+    const TRun run = StopWhen(
+        {"reliability", "--collect", (Here() / "d").string(), "--csv", (Here() / "c.csv").string()}, Here(),
+        [&](const std::string& err) {
+          if (err.find("collecting the study of") == std::string::npos) return false;
+          // Opened once the collecting reads sample 5.
+          writer = open(pipe.c_str(), O_WRONLY);
+          return writer >= 0;
+        },
+        signo, [&] { close(writer); }, Here() / "out.txt");
+    EXPECT_EQ(run.Status, 130) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(fs::exists(Here() / "c.csv"));
+    EXPECT_NE(run.Err.find("collecting was stopped"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("run the same command again to collect the study"), std::string::npos) << run.Err;
+  }
+  fs::remove(pipe);
+  const TRun again = Design(Here(), "reliability --collect d --csv c.csv");
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  EXPECT_NE(again.Out.find("Samples: 8 analysed, 3 closed, 5 did not close"), std::string::npos) << again.Out;
+  EXPECT_TRUE(fs::exists(Here() / "c.csv"));
+}
+
+// The same stop after a study has run here, while its results are read
+// back: the window's Cancel sends SIGTERM then.  The kept folder keeps every
+// sample run and collects to the whole study afterwards.
+TEST_F(ReliabilityTool, AStopWhileAStudyIsCollectedEndsIt) {
+  constexpr int kSamples = 600;
+  const std::string n = std::to_string(kSamples);
+  const fs::path tmp = Here() / "tmp", kept = Here() / "kept";
+  fs::create_directories(tmp);
+  const TRun run = StopWhenSeen({"reliability", "--samples", n, "--seed", "2", "-j", "2", "--study", kept.string(),
+                                 "--csv", (Here() / "c.csv").string(), kSand.string()},
+                                tmp, "collecting their results", SIGTERM, Here() / "out.txt");
+  EXPECT_EQ(run.Status, 130) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_FALSE(fs::exists(Here() / "c.csv"));
+  EXPECT_NE(run.Err.find("[" + n + "/" + n + "] samples run; collecting their results"), std::string::npos);
+  EXPECT_NE(run.Err.find("cancelled while the samples' results were collected.  " + kept.string() +
+                         " keeps every sample run: 'ramvex-design reliability --collect " + kept.string() +
+                         "' collects the study"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_TRUE(fs::is_empty(tmp));
+  const TRun collect = Design(Here(), "reliability --collect kept");
+  ASSERT_EQ(collect.Status, 0) << collect.Err;
+  EXPECT_NE(collect.Out.find("Samples: " + n + " analysed, " + n + " closed"), std::string::npos)
+      << collect.Out.substr(0, 2000);
+}
+
+// Every entry under `folder` with its size, one a line, sorted.
+std::string Listing(const fs::path& folder) {
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    lines.push_back(fs::relative(e.path(), folder).string() + " " +
+                    (e.is_regular_file() ? std::to_string(e.file_size()) : std::string("dir")));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+// Collecting only reads the study folder, which may lie on a read-only
+// share: a staged study (whose samples are opened and judged stage by
+// stage) collects from a folder made read-only without a file added or
+// changed in any sample's folder, to the printout of a writable copy.
+// (Run as root, the permissions hold nothing back; the listing still
+// shows any file written.)
+TEST_F(ReliabilityTool, CollectingAStagedStudyOnlyReadsItsFolder) {
+  const fs::path staged = kExamples / "three_stages.rv5d";
+  SaveTextFile(Here() / "vary.txt", "wall EI = normal mean 4e9 cov 0.1 min 1e9\n");
+  const TRun emit =
+      Design(Here(), "reliability --samples 4 --seed 6 --vary vary.txt --emit-jobs ro '" + staged.string() + "'");
+  ASSERT_EQ(emit.Status, 0) << emit.Err;
+  ASSERT_EQ(RunShell(Here(), "sh ro/jobs.txt").Status, 0);
+  fs::copy(Here() / "ro", Here() / "rw", fs::copy_options::recursive);
+  const std::string before = Listing(Here() / "ro");
+  ASSERT_NE(before.find("sample-00004/three_stages.rv5o"), std::string::npos) << before;
+  ASSERT_EQ(before.find(".st1"), std::string::npos) << before;
+  ASSERT_EQ(RunShell(Here(), "chmod -R a-w ro").Status, 0);
+  const TRun ro = Design(Here(), "reliability --collect ro");
+  RunShell(Here(), "chmod -R u+w ro");
+  ASSERT_EQ(ro.Status, 0) << ro.Err;
+  EXPECT_EQ(Listing(Here() / "ro"), before);
+  const TRun rw = Design(Here(), "reliability --collect rw");
+  ASSERT_EQ(rw.Status, 0) << rw.Err;
+  EXPECT_EQ(ro.Out, rw.Out);
+  EXPECT_NE(ro.Out.find("Samples: 4 analysed, 4 closed"), std::string::npos) << ro.Out;
+  EXPECT_NE(ro.Out.find("Tieback force Stage 3 T1"), std::string::npos) << ro.Out;
+  EXPECT_EQ(Listing(Here() / "rw"), before);
 }
 
 // The names of the entries of a folder, sorted.

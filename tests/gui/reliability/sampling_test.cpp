@@ -1,12 +1,16 @@
 // The seeded Latin hypercube: the engine's output as the standard fixes it,
 // exact reproduction by seed, a golden first sample, one value per stratum,
 // and rank correlations imposed by Iman-Conover within 0.02 of the target
-// while each column keeps its values.
+// while each column keeps its values; the one rule that says which sets of
+// correlations may be sampled, against closed forms, and that every set it
+// takes is sampled.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <random>
 #include <string>
 
 #include "Distribution.h"
@@ -142,6 +146,147 @@ TEST(ImanConover, RefusesCorrelationsThatCannotHoldTogether) {
       EXPECT_NE(std::string(e.what()).find(f.Says), std::string::npos) << e.what();
     }
   }
+}
+
+// The normal scores' correlation a rank correlation asks for (Pearson,
+// 1907), written apart from the code under test.
+double NormalScore(double rho) { return 2 * std::sin(std::numbers::pi * rho / 6); }
+
+bool Taken(const TCorrelationMatrix& c) {
+  try {
+    CheckCorrelation(c, {});
+    return true;
+  } catch (const EReliabilityError&) {
+    return false;
+  }
+}
+
+TCorrelationMatrix Three(double ab, double ac, double bc) { return {{1, ab, ac}, {ab, 1, bc}, {ac, bc, 1}}; }
+
+// det of a 3 x 3 correlation matrix: 1 + 2 ab ac bc - ab^2 - ac^2 - bc^2.
+double Det3(double ab, double ac, double bc) { return 1 + 2 * ab * ac * bc - ab * ab - ac * ac - bc * bc; }
+
+// The rule judges the matrix the sampler factors.  Near +-1 two inputs
+// stay apart down to rounding; three inputs each fine in pairs may not
+// hold together, and a rank matrix that is positive definite may ask for
+// normal scores whose matrix is not (0.9999 beside 0.7 and 0.71: the rank
+// determinant is 5.9e-7, the scores' is negative).
+TEST(CorrelationRule, TakesWhatTheSamplerCanFactor) {
+  const struct {
+    TCorrelationMatrix C;
+    bool Taken;
+  } cases[] = {
+      {{{1, 0.9999}, {0.9999, 1}}, true},
+      {{{1, -0.9999}, {-0.9999, 1}}, true},
+      {{{1, 0.99999999}, {0.99999999, 1}}, true},
+      {{{1, 1}, {1, 1}}, false},
+      {{{1, -1}, {-1, 1}}, false},
+      {{{1, 1 - 1e-15}, {1 - 1e-15, 1}}, false},
+      {Three(0.9, 0.9, 0.7), true},
+      {Three(0.9, 0.9, -0.9), false},
+      {Three(0.5, 0.5, -0.4), true},
+      {Three(0.7, 0.7, -0.1), false},
+      {Three(0.9999, 0.7, 0.71), false},
+      {Three(0.9999, 0.7, 0.7), true},
+      {Three(-0.9999, 0.7, -0.71), false},
+      {Three(0.9998, 0.7, 0.71), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.C.size() == 2 ? ExactText(c.C[0][1])
+                                 : ExactText(c.C[0][1]) + " " + ExactText(c.C[0][2]) + " " + ExactText(c.C[1][2]));
+    EXPECT_EQ(Taken(c.C), c.Taken);
+    if (c.C.size() == 3) {
+      // Against the closed-form determinants: the scores' decides.
+      const double scores = Det3(NormalScore(c.C[0][1]), NormalScore(c.C[0][2]), NormalScore(c.C[1][2]));
+      EXPECT_EQ(scores > 0, c.Taken) << scores;
+    }
+  }
+  EXPECT_GT(Det3(0.9999, 0.7, 0.71), 0);
+  EXPECT_LT(Det3(NormalScore(0.9999), NormalScore(0.7), NormalScore(0.71)), 0);
+  // Three inputs at random: the rule agrees with the scores' determinant
+  // wherever it is clear of rounding.
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int taken = 0, refused = 0;
+  for (int t = 0; t < 20000; ++t) {
+    const double ab = u(rng), ac = u(rng), bc = u(rng);
+    const double d = Det3(NormalScore(ab), NormalScore(ac), NormalScore(bc));
+    if (std::fabs(d) < 1e-9) continue;
+    ASSERT_EQ(Taken(Three(ab, ac, bc)), d > 0) << ab << " " << ac << " " << bc;
+    ++(d > 0 ? taken : refused);
+  }
+  EXPECT_GT(taken, 1000);
+  EXPECT_GT(refused, 1000);
+}
+
+// Whatever the rule takes, the sampler runs: sets of two to five inputs
+// drawn near the edge (entries near +-1 and near the bound the others
+// leave), few samples and many.
+TEST(CorrelationRule, EverySetItTakesIsSampled) {
+  std::mt19937_64 rng(17);
+  const double near[] = {0.9999, -0.9999, 0.99999999, 0.999, 0.7, -0.7, 0.71, 0.5, 0, 0.3};
+  std::uniform_int_distribution<size_t> pick(0, std::size(near) - 1);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int taken = 0;
+  for (int t = 0; t < 3000; ++t) {
+    const size_t k = 2 + static_cast<size_t>(t % 4);
+    TCorrelationMatrix c(k, std::vector<double>(k, 0.0));
+    for (size_t a = 0; a < k; ++a) {
+      c[a][a] = 1;
+      for (size_t b = 0; b < a; ++b) c[a][b] = c[b][a] = t % 2 ? near[pick(rng)] : u(rng);
+    }
+    // Half the sets pushed to just inside the bound of one pair.
+    if (t % 3 == 0) {
+      if (const auto range = CorrelationRange(c, 0, 1)) {
+        const double v = range->High - (range->High - range->Low) * 1e-9;
+        c[0][1] = c[1][0] = v;
+      }
+    }
+    if (!Taken(c)) continue;
+    ++taken;
+    for (int n : {3, 40}) {
+      TSampleMatrix m = LatinHypercube(n, static_cast<int>(k), static_cast<std::uint64_t>(t));
+      EXPECT_NO_THROW(ImposeRankCorrelation(m, c, {}, static_cast<std::uint64_t>(t))) << t;
+    }
+  }
+  EXPECT_GT(taken, 500);
+}
+
+// The interval a pair may take, the others as they are, against the closed
+// form r = ab +- sqrt((1 - a^2)(1 - b^2)) of the scores, in rank terms.
+TEST(CorrelationRule, RangeOfAPairMeetsTheRule) {
+  auto rank = [](double r) { return 6 / std::numbers::pi * std::asin(r / 2); };
+  const auto two = CorrelationRange({{1, 0.3}, {0.3, 1}}, 0, 1);
+  ASSERT_TRUE(two);
+  EXPECT_NEAR(two->Low, -1, 1e-12);
+  EXPECT_NEAR(two->High, 1, 1e-12);
+  for (auto [ac, bc] : {std::pair{0.7, 0.71}, {0.9, 0.9}, {-0.5, 0.2}, {0.0, 0.0}, {0.99, -0.99}}) {
+    SCOPED_TRACE(std::to_string(ac) + " " + std::to_string(bc));
+    const double a = NormalScore(ac), b = NormalScore(bc), w = std::sqrt((1 - a * a) * (1 - b * b));
+    const auto r = CorrelationRange(Three(0.1, ac, bc), 0, 1);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->Low, rank(a * b - w), 1e-12);
+    EXPECT_NEAR(r->High, rank(a * b + w), 1e-12);
+    // Just inside is taken, just outside refused.
+    const double span = r->High - r->Low;
+    if (r->Low > -1) {
+      EXPECT_TRUE(Taken(Three(r->Low + span * 1e-6, ac, bc)));
+      EXPECT_FALSE(Taken(Three(r->Low - 1e-6, ac, bc)));
+    }
+    if (r->High < 1) {
+      EXPECT_TRUE(Taken(Three(r->High - span * 1e-6, ac, bc)));
+      EXPECT_FALSE(Taken(Three(r->High + 1e-6, ac, bc)));
+    }
+  }
+  // Input 1 cannot hold together with inputs 2 and 3, whatever its
+  // correlation with input 0: no value would do.
+  TCorrelationMatrix four(4, std::vector<double>(4, 0.0));
+  for (size_t i = 0; i < 4; ++i) four[i][i] = 1;
+  four[1][2] = four[2][1] = 0.9;
+  four[1][3] = four[3][1] = 0.9;
+  four[2][3] = four[3][2] = -0.9;
+  EXPECT_FALSE(CorrelationRange(four, 0, 1));
+  EXPECT_FALSE(CorrelationRange(four, 0, 0));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "CodeDesignForm.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -10,9 +11,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -22,6 +25,7 @@
 #include "CodeVerdict.h"
 #include "FactorEdits.h"
 #include "ProgramData.h"
+#include "ScrollingForm.h"
 
 namespace ramvex {
 
@@ -88,10 +92,14 @@ TCodeDesignForm::TCodeDesignForm(TProgramData& project, QWidget* parent) : QWidg
   table_ = new QTableWidget(this);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
+  table_->setMinimumHeight(TableHeightForRows(*table_, kResultRowsShown));
   printout_ = new QPlainTextEdit(this);
   printout_->setReadOnly(true);
   printout_->setLineWrapMode(QPlainTextEdit::NoWrap);
   printout_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  printout_->setMinimumHeight(kPrintoutLinesShown * QFontMetrics(printout_->font()).lineSpacing() +
+                              2 * printout_->frameWidth() + printout_->horizontalScrollBar()->sizeHint().height() +
+                              static_cast<int>(2 * printout_->document()->documentMargin()));
 
   // The partial factors of one situation: the value column is the one
   // that takes typing.
@@ -112,8 +120,7 @@ TCodeDesignForm::TCodeDesignForm(TProgramData& project, QWidget* parent) : QWidg
   // a long clause reads in full in the wider window or by scrolling.
   factors_->setWordWrap(false);
   factors_->verticalHeader()->setDefaultSectionSize(factors_->fontMetrics().height() + 8);
-  factors_->setMinimumHeight(factors_->horizontalHeader()->sizeHint().height() +
-                             6 * factors_->verticalHeader()->defaultSectionSize());
+  factors_->setMinimumHeight(TableHeightForRows(*factors_, kFactorRowsShown));
   factors_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   factorMessage_ = new QLabel(this);
@@ -142,7 +149,7 @@ TCodeDesignForm::TCodeDesignForm(TProgramData& project, QWidget* parent) : QWidg
   split->setStretchFactor(0, 2);
   split->setStretchFactor(2, 2);
   split->setChildrenCollapsible(false);
-  auto* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = ScrollingContents(this);
   layout->addLayout(settings);
   layout->addLayout(buttons);
   layout->addWidget(verdict_);

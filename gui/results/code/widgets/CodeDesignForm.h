@@ -61,6 +61,13 @@ class TCodeDesignForm : public QWidget {
   TCodeDesignForm(TProgramData& project, QWidget* parent = nullptr);
   ~TCodeDesignForm() override;
 
+  // The rows of the factors and of the results, and the lines of the
+  // printout, shown at the least whatever the window's size: a window too
+  // short scrolls.
+  static constexpr int kFactorRowsShown = 6;
+  static constexpr int kResultRowsShown = 6;
+  static constexpr int kPrintoutLinesShown = 8;
+
   // ramvex-design beside the running program by default.
   void SetToolPath(const QString& path) { toolPath_ = path; }
   // The design criteria the checks take: the project's, as the main window

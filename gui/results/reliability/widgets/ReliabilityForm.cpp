@@ -31,6 +31,7 @@
 
 #include "ProgramData.h"
 #include "ProjectInputs.h"
+#include "ScrollingForm.h"
 #include "StudyGraphs.h"
 #include "StudyTables.h"
 
@@ -129,7 +130,7 @@ TReliabilityForm::TReliabilityForm(TProgramData& project, QWidget* parent) : QWi
   inputsTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
   inputsTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
   // Room for a few layers' parameters before it scrolls.
-  inputsTable_->setMinimumHeight(inputsTable_->verticalHeader()->defaultSectionSize() * 6);
+  inputsTable_->setMinimumHeight(TableHeightForRows(*inputsTable_, kInputRowsShown));
   defaultsButton_ = new QPushButton(tr("&Defaults"), this);
   defaultsButton_->setToolTip(tr("Vary every parameter of every layer with its default spread"));
   removeButton_ = new QPushButton(tr("Re&move Input"), this);
@@ -165,7 +166,7 @@ TReliabilityForm::TReliabilityForm(TProgramData& project, QWidget* parent) : QWi
   correlationsTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
   correlationsTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
   correlationsTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  correlationsTable_->setMinimumHeight(correlationsTable_->verticalHeader()->defaultSectionSize() * 3);
+  correlationsTable_->setMinimumHeight(TableHeightForRows(*correlationsTable_, kCorrelationRowsShown));
   correlationsTable_->setToolTip(tr("Rank correlations between the inputs, between -1 and 1"));
   addCorrelation_ = new QPushButton(tr("&Add Correlation"), this);
   removeCorrelation_ = new QPushButton(tr("Remove Co&rrelation"), this);
@@ -226,6 +227,7 @@ TReliabilityForm::TReliabilityForm(TProgramData& project, QWidget* parent) : QWi
   // The results.
   outputsTable_ = ResultsTable(this);
   checksTable_ = ResultsTable(this);
+  for (QTableWidget* t : {outputsTable_, checksTable_}) t->setMinimumHeight(TableHeightForRows(*t, kResultRowsShown));
   output_ = new QComboBox(this);
   histogram_ = new TStudyGraphView(this);
   cdf_ = new TStudyGraphView(this);
@@ -252,8 +254,11 @@ TReliabilityForm::TReliabilityForm(TProgramData& project, QWidget* parent) : QWi
   split->setStretchFactor(0, 2);
   split->setStretchFactor(1, 2);
   split->setStretchFactor(2, 3);
+  // No part is dragged away to nothing; a window too short for them all
+  // scrolls.
+  split->setChildrenCollapsible(false);
 
-  auto* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = ScrollingContents(this);
   layout->addLayout(settings);
   layout->addLayout(buttons);
   layout->addWidget(status_);

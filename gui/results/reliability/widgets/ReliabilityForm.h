@@ -73,6 +73,12 @@ class TReliabilityForm : public QWidget {
   TReliabilityForm(TProgramData& project, QWidget* parent = nullptr);
   ~TReliabilityForm() override;
 
+  // The rows each table shows at the least, whatever the window's size: a
+  // window too short for them all scrolls.
+  static constexpr int kInputRowsShown = 6;
+  static constexpr int kCorrelationRowsShown = 3;
+  static constexpr int kResultRowsShown = 6;
+
   // ramvex-design beside the running program by default.
   void SetToolPath(const QString& path) { toolPath_ = path; }
   // The project's design criteria, and how an edit of the inputs is

@@ -16,11 +16,14 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AnalysisRun.h"
@@ -260,6 +263,19 @@ TEST_F(ProgramTest, ASaveThatChangesNothingKeepsTheResultsOfTheRun) {
   EXPECT_EQ(form->Overview()->Overview().Verdict.Results, TRunResultsState::Current);
 
   // A save of a change makes them the results of the project before it.
+  // The file system stamps times in ticks of a few milliseconds: a save in
+  // the tick of the run would carry the same time as its plot data, as of
+  // the run, so the save waits for the next tick.
+  const std::filesystem::path data = Path(QStringLiteral("tieback.rv5d")).toStdString();
+  std::filesystem::path plot = data;
+  plot.replace_extension(".rv5p");
+  const std::filesystem::path probe = data.parent_path() / "clock.probe";
+  for (int k = 0; k < 1000; ++k) {
+    std::ofstream(probe) << k;
+    if (std::filesystem::last_write_time(probe) > std::filesystem::last_write_time(plot)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::filesystem::remove(probe);
   form->Data().FreeHeight += 1;
   form->NoteProjectChange();
   Trigger(C::FileSave);

@@ -530,18 +530,24 @@ std::vector<TLEOptions> FactorOptions() {
   return out;
 }
 
+// The factor a wall achieves when built to the embedment it requires at
+// o.Factor; 0 with a failure when there is none.
+double FactorAtTheRequiredEmbedment(const TLEWall& base, const TLEOptions& o) {
+  const TLEResult design = AnalyseEmbedment(base, o);
+  EXPECT_TRUE(design.Valid) << design.Message;
+  TLEWall built = base;
+  built.Length = base.Excavation + design.RequiredEmbedment;
+  const TLEResult check = AnalyseEmbedment(built, o);
+  EXPECT_TRUE(check.AchievedFactor.has_value()) << check.AchievedMessage;
+  return check.AchievedFactor.value_or(0);
+}
+
 TEST(LimitEquilibriumFactor, AchievedFactorIsTheChosenOneAtTheRequiredEmbedment) {
   int cases = 0;
   for (const TLEWall& base : Walls()) {
     for (const TLEOptions& o : FactorOptions()) {
       SCOPED_TRACE(std::to_string(cases));
-      const TLEResult design = AnalyseEmbedment(base, o);
-      ASSERT_TRUE(design.Valid) << design.Message;
-      TLEWall built = base;
-      built.Length = base.Excavation + design.RequiredEmbedment;
-      const TLEResult check = AnalyseEmbedment(built, o);
-      ASSERT_TRUE(check.AchievedFactor.has_value()) << check.AchievedMessage;
-      EXPECT_NEAR(*check.AchievedFactor, o.Factor, 1e-6 * o.Factor);
+      EXPECT_NEAR(FactorAtTheRequiredEmbedment(base, o), o.Factor, 1e-6 * o.Factor);
       ++cases;
     }
   }
@@ -613,13 +619,7 @@ TEST(LimitEquilibriumFactor, AchievedFactorComesBackToTheSearchesPrecision) {
     for (TLEOptions o : FactorOptions()) {
       for (bool pivot : {false, true}) {
         o.PivotReversal = pivot;
-        const TLEResult design = AnalyseEmbedment(base, o);
-        ASSERT_TRUE(design.Valid) << design.Message;
-        TLEWall built = base;
-        built.Length = base.Excavation + design.RequiredEmbedment;
-        const TLEResult check = AnalyseEmbedment(built, o);
-        ASSERT_TRUE(check.AchievedFactor.has_value()) << check.AchievedMessage;
-        EXPECT_NEAR(*check.AchievedFactor, o.Factor, 1e-9 * o.Factor);
+        EXPECT_NEAR(FactorAtTheRequiredEmbedment(base, o), o.Factor, 1e-9 * o.Factor);
       }
     }
   }

@@ -80,7 +80,7 @@ const char kUsageText[] =
     "       ramvex-design mesh [-j N] [--csv FILE] WALL.rv5d\n"
     "       ramvex-design code --approach DA1|DA2|DA3|LRFD|all [-j N] [--csv FILE] WALL.rv5d\n"
     "       ramvex-design reliability --samples N --seed S [-j N] [--csv FILE] [--vary FILE]\n"
-    "                                 [--emit-jobs DIR | --study DIR [--run-only]] WALL.rv5d\n"
+    "                                 [--emit-jobs DIR | --study DIR] [--run-only] WALL.rv5d\n"
     "       ramvex-design reliability --collect DIR [--csv FILE]\n";
 
 const char kHelpText[] =

@@ -298,8 +298,10 @@ TEST_F(ReliabilityFormTest, CollectingKeepsTheWindowAnswering) {
   });
   timer.start();
   form->RunClick();
+  const fs::path work = form->WorkFolder().toStdString();
   ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString() << form->MessagesText().toStdString();
   timer.stop();
+  EXPECT_TRUE(Gone(work));
   EXPECT_GE(ticks, 3);
   ASSERT_GE(read.size(), 3u);
   EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
@@ -350,8 +352,10 @@ TEST_F(ReliabilityFormTest, CancelWhileCollectingStopsItAndSaysSo) {
   EXPECT_TRUE(Gone(work));
   form->SetSamples(4);
   form->RunClick();
+  const fs::path again = form->WorkFolder().toStdString();
   ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString();
   EXPECT_EQ(form->Results()->Samples.size(), 4u);
+  EXPECT_TRUE(Gone(again));
 }
 
 // A window closed while the samples are read back stops the reading and
@@ -402,10 +406,12 @@ TEST_F(ReliabilityFormTest, RunKeepsTheViewWhereItWas) {
     EXPECT_TRUE(form->Running());
     EXPECT_EQ(scroll->value(), at);
     EXPECT_EQ(QApplication::focusWidget(), cancel);
+    const fs::path work = form->WorkFolder().toStdString();
     ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(scroll->value(), at);
     EXPECT_EQ(QApplication::focusWidget(), run);
+    EXPECT_TRUE(Gone(work));
   }
   QSpinBox* samples = form->findChild<QSpinBox*>();
   samples->setFocus();
@@ -414,8 +420,10 @@ TEST_F(ReliabilityFormTest, RunKeepsTheViewWhereItWas) {
   QCoreApplication::processEvents();
   EXPECT_EQ(scroll->value(), 10);
   EXPECT_EQ(QApplication::focusWidget(), cancel);
+  const fs::path work = form->WorkFolder().toStdString();
   ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString();
   EXPECT_EQ(scroll->value(), 10);
+  EXPECT_TRUE(Gone(work));
 }
 
 TEST_F(ReliabilityFormTest, TheToolsErrorIsShownInFull) {

@@ -5,7 +5,7 @@
 //   ramvex-design mesh [options] WALL.rv5d
 //   ramvex-design code --approach DA1|DA2|DA3|LRFD|all [options] WALL.rv5d
 //   ramvex-design reliability --samples N --seed S [options] WALL.rv5d
-//   ramvex-design reliability --study DIR --samples N --seed S [options] WALL.rv5d
+//   ramvex-design reliability --study DIR [--run-only] --samples N --seed S [options] WALL.rv5d
 //   ramvex-design reliability --collect DIR [--csv FILE]
 //
 // Every case is the project rewritten through the project object (wall
@@ -80,7 +80,7 @@ const char kUsageText[] =
     "       ramvex-design mesh [-j N] [--csv FILE] WALL.rv5d\n"
     "       ramvex-design code --approach DA1|DA2|DA3|LRFD|all [-j N] [--csv FILE] WALL.rv5d\n"
     "       ramvex-design reliability --samples N --seed S [-j N] [--csv FILE] [--vary FILE]\n"
-    "                                 [--emit-jobs DIR | --study DIR] WALL.rv5d\n"
+    "                                 [--emit-jobs DIR | --study DIR] [--run-only] WALL.rv5d\n"
     "       ramvex-design reliability --collect DIR [--csv FILE]\n";
 
 const char kHelpText[] =
@@ -148,6 +148,10 @@ const char kHelpText[] =
     "                      does, run them here and print the study; DIR is kept,\n"
     "                      also when the study is stopped, and --collect DIR later\n"
     "                      gives the same printout and CSV\n"
+    "  --run-only          with --study: run the samples and end there, printing\n"
+    "                      nothing; --collect DIR then makes the study's statistics\n"
+    "                      (the program's Reliability Study window collects the\n"
+    "                      folder itself, with its own progress and Cancel)\n"
     "  --collect DIR       the study's statistics from the runs of a DIR written by\n"
     "                      --emit-jobs or --study; a sample whose job has not run\n"
     "                      fails the check \"p-y analysis closes\"; DIR is only\n"
@@ -233,6 +237,7 @@ struct TOptions {
   std::optional<int> Samples;
   std::optional<std::uint64_t> Seed;
   std::string Vary, Emit, Study, Collect;
+  bool RunOnly = false;
   std::string Csv;
   std::string Data;
 };
@@ -985,6 +990,12 @@ int Reliability(const TOptions& o, const fs::path& data, const fs::path& source,
                  o.Study.c_str(), o.Study.c_str());
     return kCancelled;
   }
+  if (o.RunOnly) {
+    // A progress line, so that a window's count ends at the whole.
+    std::fprintf(stderr, "ramvex-design: [%zu/%zu] samples run; 'ramvex-design reliability --collect %s' collects "
+                 "the study\n", written.size(), written.size(), o.Study.c_str());
+    return kDone;
+  }
   // A progress line, so that the window's count ends at the whole and the
   // collecting that follows is seen to have begun.
   std::fprintf(stderr, "ramvex-design: [%zu/%zu] samples run; collecting their results\n", written.size(),
@@ -1054,6 +1065,8 @@ int main(int argc, char** argv) {
     } else if ((arg == "--vary" || arg == "--emit-jobs" || arg == "--study" || arg == "--collect")) {
       if (!hasValue || argv[i + 1][0] == '\0') return Usage(arg + " needs a " + (arg == "--vary" ? "file" : "folder"));
       (arg == "--vary" ? o.Vary : arg == "--emit-jobs" ? o.Emit : arg == "--study" ? o.Study : o.Collect) = argv[++i];
+    } else if (arg == "--run-only") {
+      o.RunOnly = true;
     } else if (arg == "--csv" && hasValue && argv[i + 1][0] != '\0') {
       o.Csv = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
@@ -1065,19 +1078,25 @@ int main(int argc, char** argv) {
     }
   }
   const bool study = o.Mode == "reliability";
-  if (!study && (o.Samples || o.Seed || !o.Vary.empty() || !o.Emit.empty() || !o.Study.empty() || !o.Collect.empty())) {
-    return Usage("--samples, --seed, --vary, --emit-jobs, --study and --collect belong to reliability");
+  if (!study && (o.Samples || o.Seed || !o.Vary.empty() || !o.Emit.empty() || !o.Study.empty() || !o.Collect.empty() ||
+                 o.RunOnly)) {
+    return Usage("--samples, --seed, --vary, --emit-jobs, --study, --run-only and --collect belong to reliability");
   }
   if (study) {
     if (o.From || o.To || o.Step || o.MaxDeflection) return Usage("reliability takes no lengths or deflection limit");
     if (!o.Collect.empty()) {
-      if (!o.Data.empty() || o.Samples || o.Seed || !o.Vary.empty() || !o.Emit.empty() || !o.Study.empty()) {
+      if (!o.Data.empty() || o.Samples || o.Seed || !o.Vary.empty() || !o.Emit.empty() || !o.Study.empty() ||
+          o.RunOnly) {
         return Usage("--collect takes the study's folder and --csv alone");
       }
       return Collect(o);
     }
     if (!o.Samples || !o.Seed) return Usage("reliability needs --samples and --seed");
     if (!o.Emit.empty() && !o.Study.empty()) return Usage("--emit-jobs writes the jobs for elsewhere, --study runs them here: give one");
+    if (o.RunOnly && o.Study.empty()) return Usage("--run-only runs the samples of --study DIR: give the folder");
+    if (o.RunOnly && !o.Csv.empty()) {
+      return Usage("--run-only prints and writes nothing: give --csv to --collect DIR afterwards");
+    }
   }
   if (o.Mode.empty() || o.Data.empty()) return Usage();
   if (o.Mode == "length" && (!o.From || !o.To || !o.Step)) return Usage("length needs --from, --to and --step");

@@ -477,7 +477,7 @@ TGridTable* TTableColumn::TemplateFor(int row) const {
   TTableFamily family = Table() ? Table()->Family() : TTableFamily::Plain;
   const TTableScope* scope = Table() ? Table()->Scope().get() : nullptr;
   if (e.IsIdentifier) return scope ? scope->Find(family, e.Value) : TGridTable::Find(family, e.Value);
-  const auto& reg = scope ? scope->Tables(family) : TGridTable::Registry(family);
+  const std::vector<TGridTable*> reg = scope ? scope->Tables(family) : TGridTable::Registry(family);
   if (e.Value < 0 || e.Value >= static_cast<int>(reg.size())) return nullptr;
   return reg[static_cast<size_t>(e.Value)];
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "AssignError.h"
@@ -11,7 +12,11 @@ namespace ramvex {
 
 namespace {
 
+// Every table of the program, whichever project or thread it belongs to:
+// a study's results are read into projects of their own on a thread beside
+// the window's, so tables come and go on two threads at once.
 struct TRegistry {
+  std::mutex Lock;
   std::vector<TGridTable*> Tables;
   int Counter = 0;
 };
@@ -27,6 +32,7 @@ TRegistry& RegistryOf(TTableFamily family) {
 
 TGridTable::TGridTable(TTableFamily family) : family_(family) {
   TRegistry& reg = RegistryOf(family_);
+  const std::lock_guard lock(reg.Lock);
   identifier_ = reg.Counter++;
   reg.Tables.push_back(this);
 }
@@ -40,8 +46,11 @@ TGridTable::~TGridTable() {
     for (int r = c->CellCount() - 1; r >= 0; --r) c->DeleteRow(r);
   }
   columns_.clear();
-  auto& tables = RegistryOf(family_).Tables;
-  tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
+  {
+    TRegistry& reg = RegistryOf(family_);
+    const std::lock_guard lock(reg.Lock);
+    reg.Tables.erase(std::remove(reg.Tables.begin(), reg.Tables.end(), this), reg.Tables.end());
+  }
   if (scope_) {
     auto& members = scope_->tables_[family_ == TTableFamily::Chart ? 1 : 0];
     members.erase(std::remove(members.begin(), members.end(), this), members.end());
@@ -70,17 +79,23 @@ void TGridTable::SetScope(std::shared_ptr<TTableScope> scope) {
 }
 
 TGridTable* TGridTable::Find(TTableFamily family, int identifier) {
-  for (TGridTable* t : RegistryOf(family).Tables) {
+  TRegistry& reg = RegistryOf(family);
+  const std::lock_guard lock(reg.Lock);
+  for (TGridTable* t : reg.Tables) {
     if (t->identifier_ == identifier) return t;
   }
   return nullptr;
 }
 
-const std::vector<TGridTable*>& TGridTable::Registry(TTableFamily family) { return RegistryOf(family).Tables; }
+std::vector<TGridTable*> TGridTable::Registry(TTableFamily family) {
+  TRegistry& reg = RegistryOf(family);
+  const std::lock_guard lock(reg.Lock);
+  return reg.Tables;
+}
 
 void TGridTable::SetIdentifier(int value) {
   if (value < 0) return;
-  for (TGridTable* t : scope_ ? scope_->Tables(family_) : RegistryOf(family_).Tables) {
+  for (TGridTable* t : scope_ ? scope_->Tables(family_) : Registry(family_)) {
     if (t != this && t->identifier_ == value) t->identifier_ = identifier_;
   }
   identifier_ = value;

@@ -65,8 +65,11 @@ class TGridTable {
 
   TTableFamily Family() const { return family_; }
   // First table of the family holding the identifier, in registry order.
+  // Every table of the program is in the registry, also those of projects
+  // read on another thread: tables without a scope belong to one thread.
   static TGridTable* Find(TTableFamily family, int identifier);
-  static const std::vector<TGridTable*>& Registry(TTableFamily family);
+  // The tables of the family now, in the order they were made.
+  static std::vector<TGridTable*> Registry(TTableFamily family);
 
   int Identifier() const { return identifier_; }
   // Takes the identifier; a table that held it gets this table's old one.

@@ -452,7 +452,8 @@ TStudyResults StudyResultsOf(const TStudyPlan& plan, const TSampleMatrix& inputs
   return s;
 }
 
-TStudyResults CollectStudy(const fs::path& folder, const std::function<bool()>& stop) {
+TStudyResults CollectStudy(const fs::path& folder, const std::function<bool()>& stop,
+                           const std::function<void(int, int)>& progress) {
   std::error_code ec;
   const fs::path here = fs::absolute(folder, ec);
   const fs::path file = here / kStudyFileName;
@@ -490,6 +491,7 @@ TStudyResults CollectStudy(const fs::path& folder, const std::function<bool()>& 
   for (int k = 1; k <= plan.Samples; ++k) {
     if (stop && stop()) throw EStudyStopped();
     samples.push_back(CollectSample(here, plan.DataName, k, project, scratch ? scratch->Path : fs::path()));
+    if (progress) progress(k, plan.Samples);
   }
   return StudyResultsOf(plan, values, std::move(samples), title, units);
 }

@@ -161,12 +161,15 @@ TStudyResults StudyResultsOf(const TStudyPlan& plan, const TSampleMatrix& inputs
 // may lie on a read-only share); a staged study is judged in a private
 // temporary folder, removed at the end.  `stop`, asked before each sample,
 // ends the collecting with EStudyStopped: thousands of samples take
-// seconds to read back.
+// seconds to read back.  `progress` is told the samples read and the
+// study's samples after each one.  Every project, table and file it reads
+// is its own, so it may run on a thread of its own beside the program.
 class EStudyStopped : public std::runtime_error {
  public:
   EStudyStopped() : std::runtime_error("the collecting of the study was stopped") {}
 };
-TStudyResults CollectStudy(const std::filesystem::path& folder, const std::function<bool()>& stop = {});
+TStudyResults CollectStudy(const std::filesystem::path& folder, const std::function<bool()>& stop = {},
+                           const std::function<void(int read, int samples)>& progress = {});
 
 // The printout: the inputs and their distributions, the samples and those
 // that did not close, the outputs' statistics, each check's probability of

@@ -1,7 +1,9 @@
 // The Reliability Study window on the offscreen platform: a study of the
 // sand wall run by the built tool while the event loop turns, its tables
-// against the tool's own printout of the same study; Cancel, a tool that
-// fails and one that is missing; and the inputs table, whose entries are
+// against the tool's own printout of the same study; its samples read back
+// while the event loop turns, with Cancel and a window closed meanwhile;
+// Run keeping the view where it was; Cancel, a tool that fails and one
+// that is missing; and the inputs table, whose entries are
 // written into the project's criteria, checked against the criteria after
 // every step of long random sequences of edits, removals, defaults and
 // undos.
@@ -12,9 +14,15 @@
 #include <QTest>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <clocale>
@@ -262,6 +270,160 @@ TEST_F(ReliabilityFormTest, CancelStopsTheStudyAndSaysSo) {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
   form.reset();
   EXPECT_TRUE(Gone(closed));
+}
+
+// The samples are read back beside the window, once: while a study of 400
+// samples is collected, a timer of the window's thread keeps firing, the
+// status says so and the progress bar counts the samples read; the results
+// are the tool's printout of the same study.
+TEST_F(ReliabilityFormTest, CollectingKeepsTheWindowAnswering) {
+  constexpr int kSamples = 400;
+  form->SetSamples(kSamples);
+  form->SetSeed(3);
+  form->show();
+  const QProgressBar* bar = form->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  int ticks = 0;
+  QStringList said;
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!form->Collecting()) return;
+    ++ticks;
+    if (said.isEmpty() || said.back() != form->StatusText()) said << form->StatusText();
+  });
+  std::vector<int> read;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+    if (form->Collecting()) read.push_back(value);
+  });
+  timer.start();
+  form->RunClick();
+  const fs::path work = form->WorkFolder().toStdString();
+  ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString() << form->MessagesText().toStdString();
+  timer.stop();
+  EXPECT_TRUE(Gone(work));
+  EXPECT_GE(ticks, 3);
+  ASSERT_GE(read.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
+  EXPECT_GT(read.front(), 0);
+  EXPECT_LE(read.back(), kSamples);
+  ASSERT_FALSE(said.isEmpty());
+  for (const QString& s : said) EXPECT_TRUE(s.startsWith("Collecting the results")) << s.toStdString();
+  EXPECT_TRUE(said.back().endsWith(QString(" of %1 samples read...").arg(kSamples))) << said.back().toStdString();
+  EXPECT_FALSE(form->Collecting());
+  EXPECT_EQ(form->StatusText(), QString("Completed: %1 samples, %1 closed.").arg(kSamples));
+  EXPECT_EQ(form->MessagesText(), "");
+  const std::string printout = Output("'" + (kBin / "ramvex-design").string() + "' reliability --samples " +
+                                      std::to_string(kSamples) + " --seed 3 -j 2 '" +
+                                      (scratch_.path() / "sand.rv5d").string() + "' 2>/dev/null");
+  ASSERT_TRUE(form->Results());
+  std::ostringstream shown;
+  WriteStudyReport(shown, *form->Results());
+  EXPECT_EQ(shown.str(), printout);
+}
+
+// Cancel while the samples are read back stops the reading and says the
+// study was cancelled, as during the runs; the study before stays shown,
+// and a study runs again after it.
+TEST_F(ReliabilityFormTest, CancelWhileCollectingStopsItAndSaysSo) {
+  form->SetSamples(3);
+  form->RunClick();
+  ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString();
+  const QString before = form->OutputsTable().item(0, 2)->text();
+  form->SetSamples(400);
+  form->RunClick();
+  const fs::path work = form->WorkFolder().toStdString();
+  const QProgressBar* bar = form->findChild<QProgressBar*>();
+  QElapsedTimer clock;
+  clock.start();
+  while (!(form->Collecting() && bar->value() > 0) && form->Running() && clock.elapsed() < 60000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  ASSERT_TRUE(form->Collecting()) << form->StatusText().toStdString();
+  form->CancelClick();
+  EXPECT_EQ(form->StatusText(), "Cancelling...");
+  EXPECT_FALSE(WaitForStudy(30000));
+  EXPECT_FALSE(form->Running());
+  EXPECT_FALSE(form->Collecting());
+  EXPECT_TRUE(form->StatusText().startsWith("The study was cancelled")) << form->StatusText().toStdString();
+  ASSERT_TRUE(form->Results());
+  EXPECT_EQ(form->Results()->Samples.size(), 3u);
+  EXPECT_EQ(form->OutputsTable().item(0, 2)->text(), before);
+  EXPECT_TRUE(Gone(work));
+  form->SetSamples(4);
+  form->RunClick();
+  const fs::path again = form->WorkFolder().toStdString();
+  ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString();
+  EXPECT_EQ(form->Results()->Samples.size(), 4u);
+  EXPECT_TRUE(Gone(again));
+}
+
+// A window closed while the samples are read back stops the reading and
+// waits for it; nothing it queued reaches the window gone, and its folder
+// goes.
+TEST_F(ReliabilityFormTest, AWindowClosedWhileCollectingLeavesNothing) {
+  form->SetSamples(400);
+  form->show();
+  form->RunClick();
+  const fs::path work = form->WorkFolder().toStdString();
+  QElapsedTimer clock;
+  clock.start();
+  while (!form->Collecting() && form->Running() && clock.elapsed() < 60000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  ASSERT_TRUE(form->Collecting()) << form->StatusText().toStdString();
+  // Some news of the samples read is queued and not yet taken.
+  QThread::msleep(20);
+  form->close();
+  form.reset();
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  EXPECT_TRUE(Gone(work));
+}
+
+// Run, pressed in a window that scrolls, leaves the view where it was:
+// the focus goes to Cancel beside it, not down the window, and back to
+// Run when the study ends.  So too when Run is reached from a field that
+// the run disables.
+TEST_F(ReliabilityFormTest, RunKeepsTheViewWhereItWas) {
+  form->SetSamples(8);
+  form->resize(980, 560);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QScrollBar* scroll = form->findChild<QScrollArea*>()->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 40);
+  QPushButton *run = nullptr, *cancel = nullptr;
+  for (QPushButton* b : form->findChildren<QPushButton*>()) {
+    if (b->text() == "&Run") run = b;
+    if (b->text() == "&Cancel") cancel = b;
+  }
+  ASSERT_TRUE(run && cancel);
+  for (int at : {0, 20}) {
+    SCOPED_TRACE(at);
+    scroll->setValue(at);
+    QTest::mouseClick(run, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->Running());
+    EXPECT_EQ(scroll->value(), at);
+    EXPECT_EQ(QApplication::focusWidget(), cancel);
+    const fs::path work = form->WorkFolder().toStdString();
+    ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->value(), at);
+    EXPECT_EQ(QApplication::focusWidget(), run);
+    EXPECT_TRUE(Gone(work));
+  }
+  QSpinBox* samples = form->findChild<QSpinBox*>();
+  samples->setFocus();
+  scroll->setValue(10);
+  form->RunClick();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(scroll->value(), 10);
+  EXPECT_EQ(QApplication::focusWidget(), cancel);
+  const fs::path work = form->WorkFolder().toStdString();
+  ASSERT_TRUE(WaitForStudy()) << form->StatusText().toStdString();
+  EXPECT_EQ(scroll->value(), 10);
+  EXPECT_TRUE(Gone(work));
 }
 
 TEST_F(ReliabilityFormTest, TheToolsErrorIsShownInFull) {

@@ -1,19 +1,31 @@
 // The rules of a reliability study without a run: its file, its job lines,
-// how each sample counts in the outputs and checks, and its CSV.
+// how each sample counts in the outputs and checks, its CSV, and its
+// collecting on a thread of its own, stopped or destroyed halfway.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "DefinedTables.h"
 #include "ProgramData.h"
 #include "ProjectInputs.h"
 #include "ReliabilityStudy.h"
+#include "StudyCollection.h"
 #include "UncertainInput.h"
 #include "../../benchmarks/five_stage_job.h"
 #include "golden.h"
@@ -258,6 +270,129 @@ TEST_F(CollectStudyTest, AStopEndsTheCollectingBeforeTheNextSample) {
   int asked = 0;
   EXPECT_EQ(CollectStudy("study", [&] { return ++asked > 6; }).Samples.size(), 6u);
   EXPECT_EQ(asked, 6);
+}
+
+// The progress is told after each sample read, of the study's samples,
+// and not for a sample the stop ended the collecting before.
+TEST_F(CollectStudyTest, TellsTheSamplesReadAfterEachOne) {
+  std::vector<std::pair<int, int>> told;
+  const auto tell = [&](int read, int samples) { told.emplace_back(read, samples); };
+  CollectStudy("study", {}, tell);
+  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}}));
+  told.clear();
+  int asked = 0;
+  EXPECT_THROW(CollectStudy("study", [&] { return ++asked == 4; }, tell), EStudyStopped);
+  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 6}, {2, 6}, {3, 6}}));
+}
+
+// A collection on its own thread, watched as a window watches it: each
+// news is waited for, then the state polled, until it has ended.
+class StudyCollectionTest : public CollectStudyTest {
+ protected:
+  std::function<void()> News() {
+    return [this] {
+      const std::lock_guard hold(lock);
+      ++news;
+      told.notify_all();
+    };
+  }
+  // The states polled after each news until `until` holds of one.
+  std::vector<TStudyCollection::TState> Watch(TStudyCollection& c,
+                                              const std::function<bool(const TStudyCollection::TState&)>& until) {
+    std::vector<TStudyCollection::TState> states;
+    for (int seen = 0;;) {
+      {
+        std::unique_lock hold(lock);
+        told.wait(hold, [&] { return news > seen; });
+        seen = news;
+      }
+      states.push_back(c.Poll());
+      if (until(states.back())) return states;
+    }
+  }
+  static bool Ended(const TStudyCollection::TState& s) { return s.Ended; }
+  // Sample 5's run.err made a pipe: reading it back waits there until a
+  // writer has opened and closed it (Release).
+  fs::path Pipe() {
+    const fs::path pipe = fs::absolute("study") / SampleFolderName(5) / "run.err";
+    EXPECT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    return pipe;
+  }
+  static void Release(const fs::path& pipe) {
+    const int writer = open(pipe.c_str(), O_WRONLY);
+    EXPECT_GE(writer, 0);
+    close(writer);
+  }
+  std::mutex lock;
+  std::condition_variable told;
+  int news = 0;
+};
+
+// The study collected beside the caller is the study CollectStudy gives,
+// printout for printout; the samples read are told in order, and the end.
+TEST_F(StudyCollectionTest, CollectsTheStudyCollectStudyGives) {
+  TStudyCollection c(fs::absolute("study"), News());
+  const std::vector<TStudyCollection::TState> states = Watch(c, Ended);
+  const TStudyCollection::TState& last = states.back();
+  EXPECT_EQ(last.Read, 6);
+  EXPECT_EQ(last.Samples, 6);
+  for (size_t k = 1; k < states.size(); ++k) EXPECT_GE(states[k].Read, states[k - 1].Read);
+  TCollectionOutcome outcome = c.TakeOutcome();
+  EXPECT_FALSE(outcome.Stopped);
+  EXPECT_EQ(outcome.Error, "");
+  ASSERT_TRUE(outcome.Results);
+  std::ostringstream got, expected;
+  WriteStudyReport(got, *outcome.Results);
+  WriteStudyReport(expected, CollectStudy("study"));
+  EXPECT_EQ(got.str(), expected.str());
+}
+
+// A stop is heard before the next sample: held at sample 5, the
+// collecting stops after it and says it was stopped.
+TEST_F(StudyCollectionTest, AStopEndsItBeforeTheNextSample) {
+  const fs::path pipe = Pipe();
+  TStudyCollection c(fs::absolute("study"), News());
+  Watch(c, [](const TStudyCollection::TState& s) { return s.Read == 4; });
+  c.Stop();
+  Release(pipe);
+  const TStudyCollection::TState last = Watch(c, Ended).back();
+  EXPECT_EQ(last.Read, 5);
+  const TCollectionOutcome outcome = c.TakeOutcome();
+  EXPECT_TRUE(outcome.Stopped);
+  EXPECT_FALSE(outcome.Results);
+}
+
+// Destroyed while it reads a sample, it waits for that sample and stops
+// there: the news is not told after it has gone.
+TEST_F(StudyCollectionTest, DestroyedWhileItReadsItStopsAndWaits) {
+  const fs::path pipe = Pipe();
+  auto c = std::make_unique<TStudyCollection>(fs::absolute("study"), News());
+  Watch(*c, [](const TStudyCollection::TState& s) { return s.Read == 4; });
+  // Released once the destruction waits for the thread.
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Release(pipe);
+  });
+  c.reset();
+  release.join();
+  const int after = [&] {
+    const std::lock_guard hold(lock);
+    return news;
+  }();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::lock_guard hold(lock);
+  EXPECT_EQ(news, after);
+}
+
+// A folder that holds no study ends the collecting with the reason, as
+// CollectStudy names it.
+TEST_F(StudyCollectionTest, AFolderWithoutAStudyEndsWithTheReason) {
+  TStudyCollection c("nowhere", News());
+  EXPECT_EQ(Watch(c, Ended).back().Samples, 0);
+  const TCollectionOutcome outcome = c.TakeOutcome();
+  EXPECT_FALSE(outcome.Results);
+  EXPECT_FALSE(outcome.Stopped);
+  EXPECT_EQ(outcome.Error, "nowhere holds no study.txt: give the folder that --emit-jobs or --study wrote");
 }
 
 // The study written from one project opened once writes every sample's

@@ -593,6 +593,61 @@ TEST_F(ReliabilityTool, AKeptStudyCollectsToTheSamePrintout) {
   EXPECT_EQ(report.str(), study.Out);
 }
 
+// --run-only runs the samples of --study and ends there, printing nothing:
+// the folder is the one --study keeps, every sample run, and --collect of
+// it prints the study --study prints, byte for byte.
+TEST_F(ReliabilityTool, ARunOnlyStudyRunsTheSamplesAndLeavesTheCollectingToCollect) {
+  const TRun run = Design(Here(), "reliability --samples 20 --seed 7 -j 2 --study kept --run-only " + Sand());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("[20/20] sample"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("ramvex-design: [20/20] samples run; 'ramvex-design reliability --collect kept' collects "
+                         "the study\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("collecting their results"), std::string::npos) << run.Err;
+  for (int k = 1; k <= 20; ++k) {
+    EXPECT_TRUE(fs::is_regular_file(Here() / "kept" / SampleFolderName(k) / "sand_generated.rv5o")) << k;
+  }
+  const TRun collect = Design(Here(), "reliability --collect kept --csv collect.csv");
+  ASSERT_EQ(collect.Status, 0) << collect.Err;
+  const TRun study = Local("study", "--study whole ");
+  ASSERT_EQ(study.Status, 0) << study.Err;
+  EXPECT_EQ(collect.Out, study.Out);
+  EXPECT_EQ(test::readTextFile(Here() / "collect.csv"), test::readTextFile(Here() / "study.csv"));
+  EXPECT_NE(collect.Out.find("Samples: 20 analysed, 20 closed, 0 did not close"), std::string::npos) << collect.Out;
+}
+
+// --run-only belongs to --study: alone, with --emit-jobs, with --collect or
+// outside a reliability study it is refused, and with --csv, which it would
+// never write; nothing is written then.
+TEST_F(ReliabilityTool, RunOnlyIsRefusedWithoutAStudyToRun) {
+  for (const std::string& line :
+       {"reliability --samples 2 --seed 1 --run-only " + Sand(),
+        "reliability --samples 2 --seed 1 --emit-jobs a --run-only " + Sand(),
+        "reliability --samples 2 --seed 1 --study a --run-only --csv a.csv " + Sand(),
+        std::string("reliability --collect a --run-only"), "mesh --run-only " + Sand(),
+        "length --from 20 --to 30 --step 5 --study a --run-only " + Sand()}) {
+    const TRun run = Design(Here(), line);
+    EXPECT_EQ(run.Status, 2) << line;
+    EXPECT_EQ(run.Out, "") << line;
+    EXPECT_NE(run.Err.find("usage:"), std::string::npos) << line << run.Err;
+  }
+  EXPECT_NE(Design(Here(), "reliability --samples 2 --seed 1 --run-only " + Sand()).Err.find("--run-only runs the "
+                                                                                              "samples of --study DIR"),
+            std::string::npos);
+  EXPECT_NE(Design(Here(), "reliability --samples 2 --seed 1 --study a --run-only --csv a.csv " + Sand())
+                .Err.find("--run-only prints and writes nothing"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(Here() / "a"));
+  EXPECT_FALSE(fs::exists(Here() / "a.csv"));
+  const TRun help = Design(Here(), "--help");
+  for (const char* text : {"[--emit-jobs DIR | --study DIR] [--run-only]", "--run-only          with --study: run the "
+                                                                           "samples and end there"}) {
+    EXPECT_NE(help.Out.find(text), std::string::npos) << text;
+  }
+}
+
 TEST_F(ReliabilityTool, AKeptStudyIsWrittenIntoANewOrEmptyFolderOnly) {
   fs::create_directories(Here() / "full");
   SaveTextFile(Here() / "full" / "x", "x");

@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ProgramData.h"
 #include "ProjectInputs.h"
@@ -78,6 +80,10 @@ void RemoveInBackground(std::unique_ptr<QTemporaryDir>& dir) {
     std::filesystem::remove_all(path, ec);
   }).detach();
   dir.reset();
+}
+
+QString CancelledText() {
+  return TReliabilityForm::tr("The study was cancelled; the results shown, if any, are those of the study before.");
 }
 
 QTableWidget* ResultsTable(QWidget* parent) {
@@ -290,7 +296,10 @@ TReliabilityForm::~TReliabilityForm() {
   // The tool stops its runs on SIGTERM; a window closed during a study
   // leaves nothing running, and its folder goes with the window.  The wait
   // is short: the program must not hang on a tool busy writing samples.
-  // The tool first, then its folder, which the tool may still write into.
+  // The collecting is stopped and waited for (one sample at most) before
+  // anything it reads or tells goes; then the tool, then its folder, which
+  // the tool may still write into.
+  collection_.reset();
   runner_.reset();
   RemoveInBackground(work_);
 }
@@ -306,7 +315,7 @@ void TReliabilityForm::SetSamples(int samples) { samples_->setValue(samples); }
 void TReliabilityForm::SetSeed(int seed) { seed_->setValue(seed); }
 void TReliabilityForm::SetJobs(int jobs) { jobs_->setValue(jobs); }
 
-bool TReliabilityForm::Running() const { return runner_ && runner_->Running(); }
+bool TReliabilityForm::Running() const { return (runner_ && runner_->Running()) || collection_; }
 QString TReliabilityForm::WorkFolder() const { return work_ ? work_->path() : QString(); }
 QString TReliabilityForm::StatusText() const { return status_->text(); }
 QString TReliabilityForm::MessagesText() const { return messages_->toPlainText(); }
@@ -581,21 +590,37 @@ bool TReliabilityForm::AddInputClick(int k) {
 
 void TReliabilityForm::UpdateControls() {
   const bool running = Running();
+  std::vector<std::pair<QWidget*, bool>> enabled;
   for (QWidget* w : std::initializer_list<QWidget*>{samples_, seed_, jobs_, run_, defaultsButton_, removeButton_, addButton_,
                                                     addCorrelation_, removeCorrelation_}) {
-    w->setEnabled(!running);
+    enabled.emplace_back(w, !running);
   }
   for (QTableWidget* t : {inputsTable_, correlationsTable_}) {
     t->setEditTriggers(running ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
     for (int r = 0; r < t->rowCount(); ++r) {
       for (int c = 0; c < t->columnCount(); ++c) {
-        if (QWidget* w = t->cellWidget(r, c)) w->setEnabled(!running);
+        if (QWidget* w = t->cellWidget(r, c)) enabled.emplace_back(w, !running);
       }
     }
   }
-  cancel_->setEnabled(running);
-  saveCsv_->setEnabled(!running && results_.has_value());
-  savePrintout_->setEnabled(!running && results_.has_value());
+  enabled.emplace_back(cancel_, running);
+  enabled.emplace_back(saveCsv_, !running && results_.has_value());
+  enabled.emplace_back(savePrintout_, !running && results_.has_value());
+  // A control that loses its focus by being disabled hands it to the next
+  // one down the window, and the scroll area scrolls there: the view would
+  // jump as a study starts or ends.  Cancel beside Run takes it instead
+  // while a study runs, Run when it has ended.
+  QPushButton* keep = running ? cancel_ : run_;
+  keep->setEnabled(true);
+  if (QWidget* focus = focusWidget()) {
+    for (const auto& [w, on] : enabled) {
+      if (!on && (w == focus || w->isAncestorOf(focus))) {
+        keep->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+    }
+  }
+  for (const auto& [w, on] : enabled) w->setEnabled(on);
 }
 
 void TReliabilityForm::Fail(const QString& status, const QString& messages) {
@@ -640,8 +665,10 @@ void TReliabilityForm::RunClick() {
     emit StudyFinished(false);
     return;
   }
+  // The samples are only run: the window reads them back itself, once.
   QStringList args;
-  args << "reliability" << "--study" << work_->filePath("study") << "--samples" << QString::number(samples_->value())
+  args << "reliability" << "--study" << work_->filePath("study") << "--run-only" << "--samples"
+       << QString::number(samples_->value())
        << "--seed" << QString::number(seed_->value()) << "-j" << QString::number(jobs_->value()) << data;
   progress_->setRange(0, samples_->value());
   progress_->setValue(0);
@@ -654,6 +681,12 @@ void TReliabilityForm::RunClick() {
 void TReliabilityForm::CancelClick() {
   if (!Running()) return;
   status_->setText(tr("Cancelling..."));
+  if (collection_) {
+    // Heard before the next sample is read.
+    collectionCancelled_ = true;
+    collection_->Stop();
+    return;
+  }
   // SIGTERM; a tool that does not answer is stopped the hard way after
   // kCancelKillMs, its folder going with the window's temporary folder.
   runner_->Cancel();
@@ -668,13 +701,11 @@ void TReliabilityForm::ShowProgress(int done, int total) {
 
 void TReliabilityForm::Finished() {
   const TProcessOutcome& tool = runner_->Outcomes().front();
-  progress_->setRange(0, 1);
-  progress_->setValue(0);
   // The tool's own words, without its progress lines.
-  const QStringList lines = ErrorLines(tool.Errors);
-  bool completed = false;
+  toolLines_ = ErrorLines(tool.Errors);
+  const QStringList& lines = toolLines_;
   if (runner_->Cancelled()) {
-    Fail(tr("The study was cancelled; the results shown, if any, are those of the study before."));
+    Fail(CancelledText());
   } else if (!tool.Started) {
     Fail(tr("The design program cannot be started: %1. Reinstall the program so that ramvex-design lies beside "
             "it.")
@@ -684,20 +715,67 @@ void TReliabilityForm::Finished() {
                        : tr("The study failed (exit status %1). The design program's messages:").arg(tool.ExitCode),
          lines.isEmpty() ? QString::fromUtf8(tool.Output) : lines.join('\n'));
   } else {
-    try {
-      results_ = CollectStudy(work_->filePath("study").toStdString());
-      resultsInput_ = runInput_;
-      ShowResults();
-      const int n = static_cast<int>(results_->Samples.size());
-      status_->setText(tr("Completed: %1 samples, %2 closed.").arg(n).arg(results_->Closed));
-      messages_->setPlainText(lines.join('\n'));
-      messages_->setVisible(!lines.isEmpty());
-      progress_->setValue(1);
-      completed = true;
-    } catch (const std::exception& e) {
-      Fail(tr("The study's results cannot be read: %1").arg(Text(e.what())), lines.join('\n'));
-    }
+    StartCollecting();
+    return;
   }
+  EndStudy(false);
+}
+
+void TReliabilityForm::StartCollecting() {
+  progress_->setRange(0, samples_->value());
+  progress_->setValue(0);
+  status_->setText(tr("Collecting the results..."));
+  collectionCancelled_ = false;
+  const int tag = ++collectionTag_;
+  // The news comes on the collecting thread and is only queued for this
+  // one: the collection is stopped and waited for before the window goes,
+  // and news still queued then goes with it.
+  collection_ = std::make_unique<TStudyCollection>(work_->filePath("study").toStdString(), [this, tag] {
+    QMetaObject::invokeMethod(this, [this, tag] { CollectionNews(tag); }, Qt::QueuedConnection);
+  });
+  UpdateControls();
+}
+
+void TReliabilityForm::CollectionNews(int tag) {
+  if (!collection_ || tag != collectionTag_) return;
+  const TStudyCollection::TState state = collection_->Poll();
+  if (!state.Ended) {
+    if (!collectionCancelled_ && state.Samples > 0) {
+      progress_->setRange(0, state.Samples);
+      progress_->setValue(state.Read);
+      status_->setText(tr("Collecting the results: %1 of %2 samples read...").arg(state.Read).arg(state.Samples));
+    }
+    return;
+  }
+  TCollectionOutcome outcome = collection_->TakeOutcome();
+  collection_.reset();
+  Collected(std::move(outcome));
+}
+
+void TReliabilityForm::Collected(TCollectionOutcome outcome) {
+  bool completed = false;
+  // A Cancel is honoured even when the last sample was read before it was
+  // heard: the user was told the study stops.
+  if (collectionCancelled_ || outcome.Stopped) {
+    Fail(CancelledText());
+  } else if (!outcome.Results) {
+    Fail(tr("The study's results cannot be read: %1").arg(Text(outcome.Error)), toolLines_.join('\n'));
+  } else {
+    results_ = std::move(outcome.Results);
+    resultsInput_ = runInput_;
+    ShowResults();
+    const int n = static_cast<int>(results_->Samples.size());
+    status_->setText(tr("Completed: %1 samples, %2 closed.").arg(n).arg(results_->Closed));
+    messages_->setPlainText(toolLines_.join('\n'));
+    messages_->setVisible(!toolLines_.isEmpty());
+    completed = true;
+  }
+  EndStudy(completed);
+}
+
+void TReliabilityForm::EndStudy(bool completed) {
+  progress_->setRange(0, 1);
+  progress_->setValue(completed ? 1 : 0);
   RemoveInBackground(work_);
   UpdateControls();
   emit StudyFinished(completed);

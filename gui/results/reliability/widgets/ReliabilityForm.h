@@ -10,11 +10,12 @@
 // defaults of every layer; Defaults goes back to them.  Under the inputs,
 // the rank correlations between them (the correlate lines), kept alike.
 //
-// The study is ramvex-design reliability --study, one case of the shared
-// process runner on the project and its criteria saved into a private
-// temporary folder, so the window stays responsive and Cancel stops it.
-// The folder it leaves is read back by CollectStudy; the user's files are
-// not touched.
+// The study is ramvex-design reliability --study --run-only, one case of
+// the shared process runner on the project and its criteria saved into a
+// private temporary folder, so the window stays responsive and Cancel stops
+// it.  The folder it leaves is read back once, by CollectStudy on a thread
+// of its own (TStudyCollection), with its own progress and Cancel; the
+// user's files are not touched.
 #pragma once
 
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@ class QMenu;
 #include "InputsTable.h"
 #include "ProcessRunner.h"
 #include "ReliabilityStudy.h"
+#include "StudyCollection.h"
 
 class QComboBox;
 class QLabel;
@@ -108,7 +110,9 @@ class TReliabilityForm : public QWidget {
   // refused like an input's.
   bool EditCorrelation(int row, TCorrelationColumn column, const QString& text);
 
+  // A study under way: its samples run, or their results are read back.
   bool Running() const;
+  bool Collecting() const { return collection_ != nullptr; }
   QString WorkFolder() const;
   QString StatusText() const;
   QString MessagesText() const;
@@ -155,6 +159,13 @@ class TReliabilityForm : public QWidget {
   void WriteInputs();
   void ShowProgress(int done, int total);
   void Finished();
+  // The samples have run: their results are read back beside the window.
+  void StartCollecting();
+  // What the collecting thread told, taken on the window's thread.
+  void CollectionNews(int tag);
+  void Collected(TCollectionOutcome outcome);
+  // The study has ended, one way or another.
+  void EndStudy(bool completed);
   void ShowResults();
   void ShowGraphs();
   void UpdateControls();
@@ -190,6 +201,13 @@ class TReliabilityForm : public QWidget {
   TStudyGraphView *histogram_, *cdf_, *tornado_;
 
   std::unique_ptr<TProcessRunner> runner_;
+  std::unique_ptr<TStudyCollection> collection_;
+  // Which collection the news queued for the window is of: news of one
+  // stopped or ended is passed over.
+  int collectionTag_ = 0;
+  bool collectionCancelled_ = false;
+  // The tool's own words, shown under the results once they are read.
+  QStringList toolLines_;
   std::unique_ptr<QTemporaryDir> work_;
   std::string runInput_, resultsInput_;
   std::optional<TStudyResults> results_;

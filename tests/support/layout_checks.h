@@ -4,6 +4,8 @@
 // the window.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -14,6 +16,13 @@
 #include <QTableView>
 #include <QHeaderView>
 #include <QWidget>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -69,6 +78,36 @@ inline int RowsShown(const QTableView& table) {
   const int row = table.model() && table.model()->rowCount() > 0 ? table.rowHeight(0)
                                                                   : table.verticalHeader()->defaultSectionSize();
   return row > 0 ? table.viewport()->height() / row : 0;
+}
+
+// The push button of `form` with the text `text`; none: null.
+inline QPushButton* ButtonOf(QWidget& form, const QString& text) {
+  for (QPushButton* b : form.findChildren<QPushButton*>()) {
+    if (b->text() == text) return b;
+  }
+  return nullptr;
+}
+
+// Run, clicked in a window shown small enough to scroll, leaves the view
+// where it was while the run goes on and after it ends (`waitForEnd`
+// turns the event loop until then): the focus goes to Cancel beside Run,
+// and back to Run, not down the window.
+inline void ExpectRunKeepsTheView(QWidget& form, QPushButton& run, QPushButton& cancel,
+                                  const std::function<bool()>& waitForEnd) {
+  QScrollBar* scroll = form.findChild<QScrollArea*>()->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 40);
+  for (int at : {0, 20}) {
+    SCOPED_TRACE(at);
+    scroll->setValue(at);
+    QTest::mouseClick(&run, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->value(), at);
+    EXPECT_EQ(QApplication::focusWidget(), &cancel);
+    ASSERT_TRUE(waitForEnd());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->value(), at);
+    EXPECT_EQ(QApplication::focusWidget(), &run);
+  }
 }
 
 }  // namespace ramvex::test

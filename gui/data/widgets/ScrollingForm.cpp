@@ -54,4 +54,17 @@ int TableHeightForRows(const QTableView& table, int rows) {
          table.horizontalScrollBar()->sizeHint().height();
 }
 
+void SetEnabledKeepingView(const std::vector<std::pair<QWidget*, bool>>& states, QWidget* keep) {
+  keep->setEnabled(true);
+  if (QWidget* focus = keep->window()->focusWidget()) {
+    for (const auto& [w, on] : states) {
+      if (!on && (w == focus || w->isAncestorOf(focus))) {
+        keep->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+    }
+  }
+  for (const auto& [w, on] : states) w->setEnabled(on);
+}
+
 }  // namespace ramvex

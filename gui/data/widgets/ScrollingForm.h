@@ -5,6 +5,9 @@
 // another.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 class QTableView;
 class QVBoxLayout;
 class QWidget;
@@ -18,5 +21,12 @@ QVBoxLayout* ScrollingContents(QWidget* form);
 // The least height at which `table` shows `rows` rows of its row height
 // under its header, without scrolling.
 int TableHeightForRows(const QTableView& table, int rows);
+
+// Enables and disables a window's controls as a run starts or ends.  A
+// control that loses its focus by being disabled hands it to the next one
+// down the window, and the scroll area scrolls there, so the view would
+// jump: `keep` (Cancel beside Run while a run goes on, Run when it has
+// ended) is enabled first and takes the focus instead.
+void SetEnabledKeepingView(const std::vector<std::pair<QWidget*, bool>>& states, QWidget* keep);
 
 }  // namespace ramvex

@@ -241,15 +241,14 @@ void TDesignCheckForm::StudyChanged() { UpdateControls(); }
 void TDesignCheckForm::UpdateControls() {
   const bool running = Running();
   const bool sweep = study_->currentIndex() == kSweep;
+  std::vector<std::pair<QWidget*, bool>> enabled;
   for (QWidget* w : std::initializer_list<QWidget*>{from_, to_, step_, maxDeflection_, tolerance_}) {
-    w->setEnabled(sweep && !running);
+    enabled.emplace_back(w, sweep && !running);
   }
-  study_->setEnabled(!running);
-  jobs_->setEnabled(!running);
-  run_->setEnabled(!running);
-  cancel_->setEnabled(running);
   const bool canApply = running_ == kSweep ? recommended_ >= 0 : (mesh_ && mesh_->Judged && !mesh_->Adequate);
-  apply_->setEnabled(!running && canApply);
+  enabled.insert(enabled.end(), {{study_, !running}, {jobs_, !running}, {run_, !running}, {cancel_, running},
+                                 {apply_, !running && canApply}});
+  SetEnabledKeepingView(enabled, running ? cancel_ : run_);
 }
 
 void TDesignCheckForm::RunClick() {

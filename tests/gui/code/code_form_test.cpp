@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "closed_during_runs.h"
 #include "ProgramData.h"
 #include "golden.h"
+#include "layout_checks.h"
 
 namespace ramvex {
 namespace {
@@ -229,6 +231,18 @@ TEST(CodeFormRules, TheVerdictLineIsTheLastOfThePrintout) {
   // Every approach the window offers is one the tool takes.
   for (const TApproachChoice& c : ApproachChoices()) EXPECT_FALSE(std::string(c.Key).empty());
   EXPECT_EQ(ApproachChoices().size(), 5u);
+}
+
+// Run, clicked in the window shown small enough to scroll, leaves the view
+// where it was while the situations run and after them.
+TEST_F(CodeForm, RunKeepsTheViewWhereItWas) {
+  form->resize(700, 400);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QPushButton *run = test::ButtonOf(*form, "Run"), *cancel = test::ButtonOf(*form, "Cancel");
+  ASSERT_TRUE(run && cancel);
+  test::ExpectRunKeepsTheView(*form, *run, *cancel, [&] { return WaitForRuns(); });
 }
 
 }  // namespace

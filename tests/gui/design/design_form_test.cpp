@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTest>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -23,6 +25,7 @@
 #include "ProgramData.h"
 #include "closed_during_runs.h"
 #include "golden.h"
+#include "layout_checks.h"
 #include "two_stage_sand.h"
 
 namespace ramvex {
@@ -256,6 +259,21 @@ TEST_F(DesignForm, AMissingProgramIsReportedNotRun) {
   EXPECT_FALSE(WaitForStudy(ticks, 10000));
   EXPECT_TRUE(form->StatusText().startsWith("The design program cannot be started")) << form->StatusText().toStdString();
   EXPECT_FALSE(form->Running());
+}
+
+// Run, clicked in the window shown small enough to scroll, leaves the view
+// where it was while the sweep runs and after it.
+TEST_F(DesignForm, RunKeepsTheViewWhereItWas) {
+  form->SetSweep(20, 30, 5);
+  form->SetJobs(2);
+  form->resize(700, 400);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QPushButton *run = test::ButtonOf(*form, "&Run"), *cancel = test::ButtonOf(*form, "Cancel");
+  ASSERT_TRUE(run && cancel);
+  int ticks = 0;
+  test::ExpectRunKeepsTheView(*form, *run, *cancel, [&] { return WaitForStudy(ticks); });
 }
 
 }  // namespace

@@ -306,10 +306,8 @@ std::vector<std::string> TCodeDesignForm::PrintoutLines() const {
 
 void TCodeDesignForm::UpdateControls() {
   const bool running = Running();
-  approach_->setEnabled(!running);
-  jobs_->setEnabled(!running);
-  run_->setEnabled(!running);
-  cancel_->setEnabled(running);
+  SetEnabledKeepingView({{approach_, !running}, {jobs_, !running}, {run_, !running}, {cancel_, running}},
+                        running ? cancel_ : run_);
 }
 
 void TCodeDesignForm::RunClick() {

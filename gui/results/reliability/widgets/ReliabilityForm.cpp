@@ -606,21 +606,7 @@ void TReliabilityForm::UpdateControls() {
   enabled.emplace_back(cancel_, running);
   enabled.emplace_back(saveCsv_, !running && results_.has_value());
   enabled.emplace_back(savePrintout_, !running && results_.has_value());
-  // A control that loses its focus by being disabled hands it to the next
-  // one down the window, and the scroll area scrolls there: the view would
-  // jump as a study starts or ends.  Cancel beside Run takes it instead
-  // while a study runs, Run when it has ended.
-  QPushButton* keep = running ? cancel_ : run_;
-  keep->setEnabled(true);
-  if (QWidget* focus = focusWidget()) {
-    for (const auto& [w, on] : enabled) {
-      if (!on && (w == focus || w->isAncestorOf(focus))) {
-        keep->setFocus(Qt::OtherFocusReason);
-        break;
-      }
-    }
-  }
-  for (const auto& [w, on] : enabled) w->setEnabled(on);
+  SetEnabledKeepingView(enabled, running ? cancel_ : run_);
 }
 
 void TReliabilityForm::Fail(const QString& status, const QString& messages) {

@@ -312,16 +312,28 @@ class StudyCollectionTest : public CollectStudyTest {
   }
   static bool Ended(const TStudyCollection::TState& s) { return s.Ended; }
   // Sample 5's run.err made a pipe: reading it back waits there until a
-  // writer has opened and closed it (Release).
+  // writer has opened and closed it.
   fs::path Pipe() {
     const fs::path pipe = fs::absolute("study") / SampleFolderName(5) / "run.err";
     EXPECT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     return pipe;
   }
-  static void Release(const fs::path& pipe) {
-    const int writer = open(pipe.c_str(), O_WRONLY);
-    EXPECT_GE(writer, 0);
-    close(writer);
+  // Waits until the collecting has opened the pipe (only then can a writer
+  // open it without waiting) and keeps it open: the collecting is then
+  // inside sample 5, past its check for a stop, and stays there until
+  // Release.  A collecting that never gets there fails the test rather
+  // than leaving it waiting.
+  static int HoldInsideSample(const fs::path& pipe) {
+    for (int k = 0; k < 20000; ++k) {
+      const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (writer >= 0) return writer;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << "the collecting never opened " << pipe;
+    return -1;
+  }
+  static void Release(int writer) {
+    if (writer >= 0) close(writer);
   }
   std::mutex lock;
   std::condition_variable told;
@@ -352,9 +364,9 @@ TEST_F(StudyCollectionTest, CollectsTheStudyCollectStudyGives) {
 TEST_F(StudyCollectionTest, AStopEndsItBeforeTheNextSample) {
   const fs::path pipe = Pipe();
   TStudyCollection c(fs::absolute("study"), News());
-  Watch(c, [](const TStudyCollection::TState& s) { return s.Read == 4; });
+  const int writer = HoldInsideSample(pipe);
   c.Stop();
-  Release(pipe);
+  Release(writer);
   const TStudyCollection::TState last = Watch(c, Ended).back();
   EXPECT_EQ(last.Read, 5);
   const TCollectionOutcome outcome = c.TakeOutcome();
@@ -367,11 +379,11 @@ TEST_F(StudyCollectionTest, AStopEndsItBeforeTheNextSample) {
 TEST_F(StudyCollectionTest, DestroyedWhileItReadsItStopsAndWaits) {
   const fs::path pipe = Pipe();
   auto c = std::make_unique<TStudyCollection>(fs::absolute("study"), News());
-  Watch(*c, [](const TStudyCollection::TState& s) { return s.Read == 4; });
+  const int writer = HoldInsideSample(pipe);
   // Released once the destruction waits for the thread.
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Release(pipe);
+    Release(writer);
   });
   c.reset();
   release.join();
